@@ -1,0 +1,87 @@
+#include "app/Options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+const char* UsageText() {
+  return "usage: idle-restaurant [options]\n"
+         "  --help               show this text\n"
+         "  --headless           run without a window; read console commands on standard input\n"
+         "  --scene NAME         start in the scene NAME (Loading, Game, Demo, Smoke; default Loading)\n"
+         "  --data-dir DIR       keep preferences and the event log in DIR\n"
+         "                       (default $XDG_DATA_HOME/idle-restaurant or ~/.local/share/idle-restaurant)\n"
+         "  --config FILE        tuning values (default assets/configuration.json)\n"
+         "  --settings FILE      addresses and identifiers (default assets/settings.json)\n"
+         "  --seed N             seed the shared random generator\n"
+         "  --culture NAME       number and date culture: en-US, en-GB, de-DE, fr-FR, ja-JP\n"
+         "  --dt SECONDS         headless frame step (default 1/60)\n"
+         "  --frames N           window: stop after N frames\n"
+         "  --screenshot FILE    window: save the last frame as PNG before stopping\n"
+         "\n"
+         "Console commands (headless): tick S, call Target.Operation [args], get Target.field, record,\n"
+         "pause, resume, quit, clock +S|-S, ads ready|unready|outcome finished|skipped|failed,\n"
+         "events, sounds, prefs KEY, key NAME down|up, mouse X Y, mouse left|right down|up, help.\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--config") {
+      if (!value(o.configPath)) return false;
+    } else if (a == "--settings") {
+      if (!value(o.settingsPath)) return false;
+    } else if (a == "--culture") {
+      if (!value(o.culture)) return false;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || *end || v[0] == '-') {
+        error = "--seed needs a whole number, got '" + v + "'";
+        return false;
+      }
+      o.seed = n;
+    } else if (a == "--dt") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      double d = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !std::isfinite(d) || d <= 0 || d > 1) {
+        error = "--dt needs seconds between 0 and 1, got '" + v + "'";
+        return false;
+      }
+      o.dt = d;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 0) {
+        error = "--frames needs a whole number, got '" + v + "'";
+        return false;
+      }
+      o.frames = static_cast<int>(n);
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Command-line options of idle-restaurant.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::string dataDir;
+  std::string configPath;
+  std::string settingsPath;
+  std::optional<uint64_t> seed;
+  std::string culture;
+  std::string scene = "Loading";
+  double dt = 1.0 / 60.0;
+  int frames = -1;
+  std::string screenshot;
+};
+
+// False with a message for an unknown option or a bad value.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* UsageText();

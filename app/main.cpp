@@ -1,0 +1,92 @@
+// idle-restaurant: the game in a window, or headless with a console on standard input.
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "app/WindowRunner.h"
+#include "platform/Application.h"
+#include "platform/Culture.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "scenes/GameContent.h"
+
+namespace fs = std::filesystem;
+
+static std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/idle-restaurant";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/idle-restaurant";
+  return "idle-restaurant-data";
+}
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::cerr << "idle-restaurant: " << error << "\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  Application::isHeadless = options.headless;
+  Application::InstallSignalHandlers();
+
+  Culture::InitFromEnvironment();
+  if (!options.culture.empty() && !Culture::SetCurrent(options.culture)) {
+    std::cerr << "idle-restaurant: unknown culture '" << options.culture << "' (en-US, en-GB, de-DE, fr-FR, ja-JP)\n";
+    return 2;
+  }
+  if (options.seed) Random::Seed(*options.seed);
+
+  std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) {
+    std::cerr << "idle-restaurant: cannot create the data folder " << dataDir << ": " << ec.message() << "\n";
+    return 1;
+  }
+  Application::persistentDataPath = dataDir;
+  auto prefs = PreferenceStore::Open((fs::path(dataDir) / "preferences.sqlite").string(), &error);
+  if (!prefs) {
+    std::cerr << "idle-restaurant: " << error << "\n";
+    return 1;
+  }
+  PreferenceStore::SetCurrent(prefs.get());
+
+  LaunchOptions launch;
+  launch.assetsDir = IDLE_ASSETS_DIR;
+  launch.configPath = options.configPath;
+  launch.settingsPath = options.settingsPath;
+  launch.headless = options.headless;
+  if (!RegisterGameContent(launch, error)) {
+    std::cerr << "idle-restaurant: " << error << "\n";
+    return 1;
+  }
+  if (!SceneManager::Has(options.scene)) {
+    std::cerr << "idle-restaurant: there is no scene '" << options.scene << "' (see --help)\n";
+    return 2;
+  }
+
+  SceneManager::LoadNow(options.scene);
+  int code = 0;
+  if (options.headless) {
+    code = RunHeadless(std::cin, std::cout, options.dt);
+  } else {
+    WindowOptions window;
+    window.frames = options.frames;
+    window.screenshotPath = options.screenshot;
+    window.assetsDir = launch.assetsDir;
+    code = RunWindow(window);
+  }
+  SceneManager::Shutdown();
+  PreferenceStore::SetCurrent(nullptr);
+  return code;
+}

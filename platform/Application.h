@@ -1,0 +1,37 @@
+#pragma once
+// The application's lifecycle as the game sees it: target frame rate, pause and resume, quit,
+// opening outside pages, and where its data lives.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class Application {
+ public:
+  static int targetFrameRate;
+  static bool isHeadless;
+
+  static bool isPaused() { return paused_; }
+  // Window minimised or focus lost (true), restored (false); tells every component once per change.
+  static void SetPaused(bool paused);
+  // Tells every component the application quits (they save); the runner then stops.
+  static void NotifyQuit();
+  static void Quit() { quitRequested_ = true; }
+  static bool quitRequested() { return quitRequested_; }
+  // SIGINT and SIGTERM ask the runner to quit after the current frame.
+  static void InstallSignalHandlers();
+
+  // Opens an http or https address with the system's handler (never through a shell). Any other
+  // scheme is refused. Headless runs only record the address.
+  static bool OpenURL(const std::string& url);
+  static const std::vector<std::string>& openedUrls() { return openedUrls_; }
+  static bool IsWebAddress(const std::string& url);
+
+  // The data folder: preferences and the event log.
+  static std::string persistentDataPath;
+
+ private:
+  static bool paused_;
+  static std::atomic<bool> quitRequested_;
+  static std::vector<std::string> openedUrls_;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// Base of every scene component. The engine calls, in this order and with these meanings:
+//   Awake        once, when the component exists on an active object (for an object built from
+//                a prefab or a scene builder: after the whole tree is built)
+//   OnEnable     each time the component becomes active and enabled
+//   Start        once, before its first Update
+//   Update       every frame; LateUpdate after the routines of the frame
+//   OnDisable    each time it stops being active and enabled
+//   OnDestroy    when its object is destroyed (deferred to the end of the frame)
+//   OnApplicationPause(bool), OnApplicationQuit()
+
+#include <memory>
+
+#include "platform/Routine.h"
+
+class GameObject;
+class Transform;
+class Scene;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  Scene* scene() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Active in the hierarchy and enabled.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Runs the routine at once up to its first wait. The routine belongs to this component: it is
+  // stopped when the object is deactivated or destroyed.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+  bool IsRunning(RoutineHandle handle) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update(float /*dt*/) {}
+  virtual void LateUpdate(float /*dt*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Shared liveness token: weak references (ComponentRef) see nullptr once the component is gone.
+  const std::shared_ptr<Component*>& lifeToken() const { return life_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyed_ = false;
+  size_t sceneIndex_ = 0;
+  std::shared_ptr<Component*> life_ = std::make_shared<Component*>(this);
+};
+
+// A reference that turns null when the component is destroyed. Use it for anything that may go
+// away while others still point at it.
+template <class T>
+class ComponentRef {
+ public:
+  ComponentRef() = default;
+  ComponentRef(T* c) : token_(c ? std::weak_ptr<Component*>(c->lifeToken()) : std::weak_ptr<Component*>()) {}
+  T* get() const {
+    auto t = token_.lock();
+    return t && *t ? static_cast<T*>(*t) : nullptr;
+  }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  std::weak_ptr<Component*> token_;
+};

@@ -1,0 +1,109 @@
+#pragma once
+// A scene object: a name, a transform, owned components and owned children. Objects are made by
+// Scene::CreateGameObject or Scene::Instantiate and removed by Scene::Destroy at the end of the
+// frame; pointers to them stay valid until then.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Transform.h"
+
+class Scene;
+
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform* transform() { return &transform_; }
+  const Transform* transform() const { return &transform_; }
+  Scene* scene() const { return scene_; }
+  // nullptr for an object at the top of the scene.
+  GameObject* parent() const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* c = owned.get();
+    Attach(std::move(owned));
+    return c;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent())
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  void SetActive(bool value);
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool destroyed() const { return destroyed_; }
+
+  size_t childCount() const { return children_.size(); }
+  GameObject* GetChild(size_t index) const { return children_.at(index).get(); }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  // Moves the object under a new parent (nullptr: the top of the scene), keeping local values.
+  void SetParent(GameObject* newParent);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsSize()) - 1); }
+  // A descendant by a slash-separated path of names ("Panel/Price").
+  GameObject* Find(std::string_view path) const;
+  bool IsChildOf(const GameObject* ancestor) const;
+
+ private:
+  friend class Scene;
+  GameObject(Scene* scene, std::string name);
+  void Attach(std::unique_ptr<Component> component);
+  void PropagateActive(bool active);
+  size_t SiblingsSize() const;
+  std::vector<std::unique_ptr<GameObject>>& Siblings() const;
+
+  Scene* scene_;
+  GameObject* parent_ = nullptr;  // the scene's hidden root for top objects
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  bool erasing_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}

@@ -1,0 +1,258 @@
+#include "platform/Registry.h"
+
+#include <charconv>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+Registry& Registry::Instance() {
+  static Registry registry;
+  return registry;
+}
+
+TypeBinding& Registry::Insert(const std::string& name, std::type_index type) {
+  auto& slot = byName_[name];
+  if (!slot) slot = std::make_unique<TypeBinding>();
+  slot->name = name;
+  slot->type = type;
+  if (type != typeid(void)) byType_[type] = slot.get();
+  return *slot;
+}
+
+TypeBinding& Registry::AddStatic(const std::string& name) { return Insert(name, typeid(void)); }
+
+const TypeBinding* Registry::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeBinding* Registry::FindType(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+Target Registry::TargetOf(Component* component) const {
+  if (!component) return {};
+  const TypeBinding* b = FindType(typeid(*component));
+  if (!b || !b->fromComponent) return {};
+  return {b, b->fromComponent(component)};
+}
+
+Target TargetOfComponent(Component* component) { return Registry::Instance().TargetOf(component); }
+
+Json DescribeGameObject(const GameObject* object) {
+  if (!object) return nullptr;
+  return Json{{"active", object->activeSelf()}, {"visible", object->activeInHierarchy()}};
+}
+
+std::vector<std::string> Registry::Names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, b] : byName_) out.push_back(name);
+  return out;
+}
+
+namespace {
+
+struct Segment {
+  std::string_view name;
+  std::vector<long> indices;
+};
+
+bool ParsePath(std::string_view path, std::vector<Segment>& out, std::string& error) {
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t dot = path.find('.', i);
+    std::string_view part = path.substr(i, dot == std::string_view::npos ? std::string_view::npos : dot - i);
+    Segment s;
+    size_t bracket = part.find('[');
+    s.name = part.substr(0, bracket);
+    while (bracket != std::string_view::npos) {
+      size_t close = part.find(']', bracket);
+      long index = -1;
+      auto digits = part.substr(bracket + 1, close == std::string_view::npos ? 0 : close - bracket - 1);
+      auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+      if (close == std::string_view::npos || ec != std::errc() || p != digits.data() + digits.size() ||
+          index < 0) {
+        error = "bad index in '" + std::string(part) + "' (write Name[0])";
+        return false;
+      }
+      s.indices.push_back(index);
+      bracket = close + 1 < part.size() ? close + 1 : std::string_view::npos;
+      if (bracket != std::string_view::npos && part[bracket] != '[') {
+        error = "unexpected text after ']' in '" + std::string(part) + "'";
+        return false;
+      }
+    }
+    if (s.name.empty()) {
+      error = "empty name in '" + std::string(path) + "'";
+      return false;
+    }
+    out.push_back(s);
+    if (dot == std::string_view::npos) break;
+    i = dot + 1;
+  }
+  return true;
+}
+
+std::string FieldNames(const TypeBinding& b) {
+  std::string names;
+  for (const auto& [n, f] : b.fields) names += (names.empty() ? "" : ", ") + n;
+  return names.empty() ? "none" : names;
+}
+
+}  // namespace
+
+Resolved Registry::ResolveTarget(Scene& scene, std::string_view path, std::string& error) const {
+  std::vector<Segment> segs;
+  if (!ParsePath(path, segs, error)) return {};
+  // The longest dotted prefix that names a binding ("GameUtilities.Currencies").
+  const TypeBinding* b = nullptr;
+  size_t used = 0;
+  std::string name;
+  for (size_t k = 0; k < segs.size(); ++k) {
+    if (k > 0 && !segs[k - 1].indices.empty()) break;
+    name += (k ? "." : "") + std::string(segs[k].name);
+    if (const TypeBinding* found = Find(name)) {
+      b = found;
+      used = k + 1;
+    }
+  }
+  if (!b) {
+    error = "unknown target '" + std::string(segs[0].name) + "'";
+    return {};
+  }
+  Resolved cur;
+  const Segment& head = segs[used - 1];
+  if (!b->instances) {
+    cur.target = {b, nullptr};
+  } else if (!head.indices.empty()) {
+    auto all = b->instances(scene);
+    long i = head.indices[0];
+    if (i >= static_cast<long>(all.size())) {
+      error = b->name + "[" + std::to_string(i) + "] does not exist (there are " + std::to_string(all.size()) + ")";
+      return {};
+    }
+    cur.target = {b, all[i]};
+  } else {
+    void* one = b->single ? b->single(scene) : nullptr;
+    if (!one) {
+      error = "there is no " + b->name + " in the scene";
+      return {};
+    }
+    cur.target = {b, one};
+  }
+  auto applyIndices = [&](const std::vector<long>& indices, size_t from, std::string_view label) {
+    for (size_t n = from; n < indices.size(); ++n) {
+      long i = indices[n];
+      if (cur.isList) {
+        if (i >= static_cast<long>(cur.list.size())) {
+          error = std::string(label) + "[" + std::to_string(i) + "] is out of range (size " + std::to_string(cur.list.size()) + ")";
+          return false;
+        }
+        Target t = cur.list[i];
+        cur = Resolved{};
+        cur.target = t;
+        if (!t.type) cur.value = nullptr;
+      } else if (!cur.isObject() && cur.value.is_array()) {
+        if (i >= static_cast<long>(cur.value.size())) {
+          error = std::string(label) + "[" + std::to_string(i) + "] is out of range (size " + std::to_string(cur.value.size()) + ")";
+          return false;
+        }
+        Json e = cur.value[i];
+        cur.value = std::move(e);
+      } else {
+        error = std::string(label) + " is not a list";
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!applyIndices(head.indices, 1, head.name)) return {};
+  for (size_t k = used; k < segs.size(); ++k) {
+    const Segment& s = segs[k];
+    if (cur.isList) {
+      error = "'" + std::string(segs[k - 1].name) + "' is a list; pick an element with [index]";
+      return {};
+    }
+    if (cur.isObject()) {
+      const TypeBinding& tb = *cur.target.type;
+      auto it = tb.fields.find(s.name);
+      if (it == tb.fields.end()) {
+        error = tb.name + " has no field '" + std::string(s.name) + "' (fields: " + FieldNames(tb) + ")";
+        return {};
+      }
+      cur = it->second(cur.target.object);
+    } else if (cur.value.is_object() && cur.value.contains(s.name)) {
+      Json e = cur.value[std::string(s.name)];
+      cur.value = std::move(e);
+    } else {
+      error = "'" + std::string(s.name) + "' is not a member of " + std::string(segs[k - 1].name);
+      return {};
+    }
+    if (!applyIndices(s.indices, 0, s.name)) return {};
+  }
+  return cur;
+}
+
+Resolved Registry::Get(Scene& scene, std::string_view path, std::string& error) const {
+  return ResolveTarget(scene, path, error);
+}
+
+Json Registry::Call(Scene& scene, std::string_view path, std::span<const Json> args, std::string& error) const {
+  size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == path.size()) {
+    error = "call needs Target.Operation, got '" + std::string(path) + "'";
+    return nullptr;
+  }
+  Resolved target = ResolveTarget(scene, path.substr(0, dot), error);
+  if (!error.empty()) return nullptr;
+  if (!target.isObject()) {
+    error = "'" + std::string(path.substr(0, dot)) + "' is not an object with operations";
+    return nullptr;
+  }
+  return Invoke(target.target, path.substr(dot + 1), args, error);
+}
+
+Json Registry::Invoke(Target target, std::string_view operation, std::span<const Json> args,
+                      std::string& error) const {
+  if (!target.type) {
+    error = "the target is not bound in the registry";
+    return nullptr;
+  }
+  auto it = target.type->methods.find(operation);
+  if (it == target.type->methods.end()) {
+    std::string names;
+    for (const auto& [n, m] : target.type->methods) names += (names.empty() ? "" : ", ") + n;
+    error = target.type->name + " has no operation '" + std::string(operation) + "' (operations: " +
+            (names.empty() ? "none" : names) + ")";
+    return nullptr;
+  }
+  std::string e;
+  Json result = it->second.invoke(target.object, args, e);
+  if (!e.empty()) error = target.type->name + "." + std::string(operation) + ": " + e;
+  return result;
+}
+
+static Json Shallow(const Resolved& r) {
+  if (r.isList) {
+    Json a = Json::array();
+    for (const Target& t : r.list)
+      a.push_back(t.type && t.type->describe ? t.type->describe(t.object) : Json(t.type ? t.type->name : "null"));
+    return a;
+  }
+  if (r.isObject()) {
+    const TypeBinding& b = *r.target.type;
+    return b.describe ? b.describe(r.target.object) : Json(b.name);
+  }
+  return r.value;
+}
+
+Json Registry::ToJson(const Resolved& r) {
+  if (r.isObject() && !r.target.type->describe) {
+    // An object without a short form shows its fields one level deep.
+    Json o = Json::object();
+    for (const auto& [name, field] : r.target.type->fields) o[name] = Shallow(field(r.target.object));
+    return o;
+  }
+  return Shallow(r);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The registry of operations and fields by name. Buttons are bound through it and the headless
+// console calls and reads through it, so what a tap can do, the console can do.
+//
+// A class lists what it exposes in a static Bind:
+//   static void Bind(Binder<KitchenController>& b) {
+//     b.Method("StartWorking", &KitchenController::StartWorking);
+//     b.Field("kitchenData", &KitchenController::kitchenData);
+//   }
+// and is added once at start-up with Registry::Instance().Add<KitchenController>().
+//
+// Paths: "KitchenController[0].kitchenData.level": a registered name, an optional instance index
+// (creation order in the current scene; none means the single instance), then fields, list
+// indices and record members.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Json.h"
+#include "platform/RegistryConvert.h"
+#include "platform/TypeName.h"
+
+class Scene;
+class Component;
+class TypeBinding;
+
+// A bound object: its binding and a pointer of the binding's class (nullptr for static helpers).
+struct Target {
+  const TypeBinding* type = nullptr;
+  void* object = nullptr;
+};
+
+// What a path names: a JSON value, one bound object, or a list of bound objects.
+struct Resolved {
+  Json value;
+  Target target;
+  std::vector<Target> list;
+  bool isList = false;
+  bool isObject() const { return target.type != nullptr; }
+};
+
+class TypeBinding {
+ public:
+  using MethodFn = std::function<Json(void* self, std::span<const Json> args, std::string& error)>;
+  struct MethodInfo {
+    size_t arity = 0;
+    MethodFn invoke;
+  };
+  std::string name;
+  std::type_index type = typeid(void);
+  // Instances in the scene, creation order; empty for static helpers.
+  std::function<std::vector<void*>(Scene&)> instances;
+  // The single instance (found, or created for single-instance classes); may be empty.
+  std::function<void*(Scene&)> single;
+  // From a component of this class (dynamic type) to the pointer the binding expects.
+  std::function<void*(Component*)> fromComponent;
+  // Short JSON shown when a path ends at the object (text of a text element, …).
+  std::function<Json(void*)> describe;
+  std::map<std::string, MethodInfo, std::less<>> methods;
+  std::map<std::string, std::function<Resolved(void*)>, std::less<>> fields;
+};
+
+class Registry {
+ public:
+  static Registry& Instance();
+
+  template <class C>
+  void Add(std::string name = TypeName<C>());
+  // A binding without an object, for static helpers ("GameUtilities.Currencies").
+  TypeBinding& AddStatic(const std::string& name);
+
+  const TypeBinding* Find(std::string_view name) const;
+  const TypeBinding* FindType(std::type_index type) const;
+  // The binding and pointer for a component by its dynamic type (null type when unbound).
+  Target TargetOf(Component* component) const;
+
+  // Console reads and calls. On failure the error says what was wrong and the result is null.
+  Resolved Get(Scene& scene, std::string_view path, std::string& error) const;
+  Json Call(Scene& scene, std::string_view path, std::span<const Json> args, std::string& error) const;
+  // A bound operation on a given object, for buttons.
+  Json Invoke(Target target, std::string_view operation, std::span<const Json> args,
+              std::string& error) const;
+  // JSON of a resolved value, objects described.
+  static Json ToJson(const Resolved& r);
+
+  std::vector<std::string> Names() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeBinding>, std::less<>> byName_;
+  std::map<std::type_index, TypeBinding*> byType_;
+  TypeBinding& Insert(const std::string& name, std::type_index type);
+  Resolved ResolveTarget(Scene& scene, std::string_view path, std::string& error) const;
+};
+
+#include "platform/Binder.h"
+
+template <class C>
+void Registry::Add(std::string name) {
+  TypeBinding& b = Insert(name, typeid(C));
+  Binder<C>::Setup(b);
+  Binder<C> binder(b);
+  if constexpr (requires(Binder<C>& x) { C::Bind(x); }) C::Bind(binder);
+}

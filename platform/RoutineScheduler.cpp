@@ -1,0 +1,110 @@
+#include "platform/RoutineScheduler.h"
+
+#include <algorithm>
+#include <cstdio>
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  // Nothing may throw across the frame loop; a routine that does is a programming error.
+  std::fputs("routine: unhandled exception; stopping the game\n", stderr);
+  std::terminate();
+}
+
+// Scene time accumulates a float step per frame, so due times compare with a tolerance far below
+// any frame length.
+static constexpr double kTimeEpsilon = 1e-7;
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& e : entries_)
+    if (e.handle) e.handle.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, double now) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  auto slot = static_cast<uint32_t>(entries_.size());
+  auto& p = h.promise();
+  p.scheduler = this;
+  p.slot = slot;
+  p.logicalTime = now;
+  entries_.push_back(Entry{h, owner, nextId_++, frame_, false});
+  ++live_;
+  uint64_t id = entries_[slot].id;
+  RunStep(slot, now);
+  return entries_[slot].handle ? RoutineHandle{id} : RoutineHandle{};
+}
+
+void RoutineScheduler::RunStep(uint32_t slot, double) {
+  uint32_t outer = running_;
+  running_ = slot;
+  Routine::Handle h = entries_[slot].handle;
+  h.resume();
+  running_ = outer;
+  // entries_ may have grown during the step; index again.
+  Entry& e = entries_[slot];
+  e.suspendedFrame = frame_;
+  if (h.done() || e.stopRequested) {
+    e.stopRequested = false;
+    Finish(slot);
+  }
+}
+
+void RoutineScheduler::Finish(uint32_t slot) {
+  Entry& e = entries_[slot];
+  if (!e.handle) return;
+  if (slot == running_) {
+    e.stopRequested = true;  // destroyed when its step returns
+    return;
+  }
+  e.handle.destroy();
+  e.handle = {};
+  e.owner = nullptr;
+  --live_;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  if (!handle) return;
+  for (uint32_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].id == handle.id && entries_[i].handle) return Finish(i);
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+  for (uint32_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].owner == owner && entries_[i].handle) Finish(i);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  if (!handle) return false;
+  for (const auto& e : entries_)
+    if (e.id == handle.id) return e.handle && !e.stopRequested;
+  return false;
+}
+
+void RoutineScheduler::Resume(double now) {
+  const uint64_t frame = frame_;
+  const size_t count = entries_.size();
+  for (uint32_t i = 0; i < count; ++i) {
+    Entry& e = entries_[i];
+    if (!e.handle || e.stopRequested || e.suspendedFrame >= frame) continue;
+    auto& p = e.handle.promise();
+    if (p.timedWait) {
+      if (now + kTimeEpsilon < p.wakeAt) continue;
+      p.logicalTime = p.wakeAt;
+    } else {
+      p.logicalTime = now;
+    }
+    RunStep(i, now);
+  }
+  // Keep the table short once many routines have ended; slots are renumbered.
+  if (entries_.size() > 64 && live_ * 2 < entries_.size()) Compact();
+}
+
+void RoutineScheduler::Compact() {
+  size_t out = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].handle) continue;
+    entries_[out] = entries_[i];
+    entries_[out].handle.promise().slot = static_cast<uint32_t>(out);
+    ++out;
+  }
+  entries_.resize(out);
+}

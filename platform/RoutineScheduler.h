@@ -1,0 +1,50 @@
+#pragma once
+// Owns the running routines of one scene and resumes them once per frame.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Routine.h"
+
+class Component;
+
+class RoutineScheduler {
+ public:
+  RoutineScheduler() = default;
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+  ~RoutineScheduler();
+
+  // Runs the routine at once up to its first wait; the returned handle is empty when it finished
+  // without waiting.
+  RoutineHandle Start(Component* owner, Routine routine, double now);
+  void Stop(RoutineHandle handle);
+  void StopAll(const Component* owner);
+  bool IsRunning(RoutineHandle handle) const;
+
+  // Called at the start of every frame, before any component runs, so a routine started during
+  // a frame first resumes in a later one.
+  void BeginFrame(uint64_t frame) { frame_ = frame; }
+  // Resumes every routine whose wait is over at scene time `now`.
+  void Resume(double now);
+
+  size_t Count() const { return live_; }
+
+ private:
+  struct Entry {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    uint64_t id = 0;
+    uint64_t suspendedFrame = 0;  // frame in which the routine last suspended
+    bool stopRequested = false;
+  };
+  void RunStep(uint32_t slot, double now);
+  void Finish(uint32_t slot);
+  void Compact();
+
+  std::vector<Entry> entries_;
+  uint64_t nextId_ = 1;
+  uint64_t frame_ = 0;
+  uint32_t running_ = UINT32_MAX;  // slot being resumed, whose frame must not be destroyed yet
+  size_t live_ = 0;
+};

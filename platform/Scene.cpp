@@ -1,0 +1,179 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+static Scene* currentScene = nullptr;
+
+Scene* Scene::Current() { return currentScene; }
+void Scene::SetCurrent(Scene* scene) { currentScene = scene; }
+
+Scene::Scene(std::string sceneName) : name_(std::move(sceneName)) {
+  root_.reset(new GameObject(this, "<scene root>"));
+}
+
+Scene::~Scene() {
+  // Objects get OnDisable and OnDestroy as on any destroy; their memory goes with root_.
+  for (size_t i = 0; i < root_->children_.size(); ++i) TearDown(root_->children_[i].get());
+  if (currentScene == this) currentScene = nullptr;
+}
+
+GameObject* Scene::CreateGameObject(std::string objectName, GameObject* parent) {
+  GameObject* p = parent ? parent : root_.get();
+  std::unique_ptr<GameObject> owned(new GameObject(this, std::move(objectName)));
+  GameObject* o = owned.get();
+  o->parent_ = p;
+  o->activeInHierarchy_ = p->activeInHierarchy_;
+  p->children_.push_back(std::move(owned));
+  return o;
+}
+
+GameObject* Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
+  HoldActivation();
+  GameObject* o = CreateGameObject(prefab.name, parent);
+  if (prefab.build) prefab.build(*o);
+  ReleaseActivation();
+  return o;
+}
+
+void Scene::Register(Component* c) {
+  c->sceneIndex_ = components_.size();
+  components_.push_back(c);
+  ++liveComponents_;
+  if (hold_ > 0)
+    pendingWake_.push_back(c);
+  else
+    Wake(c);
+}
+
+void Scene::Wake(Component* c) {
+  if (c->awoken_ || c->destroyed_ || !c->gameObject_->activeInHierarchy()) return;
+  c->awoken_ = true;
+  c->Awake();
+  if (c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy() && !c->enabledCalled_) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+  }
+  pendingStart_.push_back(c);
+}
+
+void Scene::ReleaseActivation() {
+  if (--hold_ > 0) return;
+  hold_ = 0;
+  // Wake in creation order; Awake may create and wake further objects.
+  for (size_t i = 0; i < pendingWake_.size(); ++i) Wake(pendingWake_[i]);
+  pendingWake_.clear();
+}
+
+GameObject* Scene::Find(std::string_view objectName) const {
+  // Breadth-first so the shallowest match wins.
+  std::vector<const GameObject*> frontier{root_.get()};
+  while (!frontier.empty()) {
+    std::vector<const GameObject*> next;
+    for (const GameObject* o : frontier)
+      for (const auto& c : o->children_) {
+        if (!c->activeInHierarchy_ || c->destroyed_) continue;
+        if (c->name == objectName) return c.get();
+        next.push_back(c.get());
+      }
+    frontier = std::move(next);
+  }
+  return nullptr;
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object == root_.get() || object->destroyed_) return;
+  pendingDestroy_.push_back(object);
+}
+
+void Scene::TearDown(GameObject* object) {
+  if (object->destroyed_) return;
+  object->destroyed_ = true;
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    if (c->destroyed_) continue;
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    routines_.StopAll(c);
+    c->destroyed_ = true;
+    components_[c->sceneIndex_] = nullptr;
+    --liveComponents_;
+    ++holes_;
+  }
+  for (size_t i = 0; i < object->children_.size(); ++i) TearDown(object->children_[i].get());
+}
+
+void Scene::FlushDestroys() {
+  if (pendingDestroy_.empty()) return;
+  // OnDestroy may destroy more objects; the index loop picks them up.
+  for (size_t i = 0; i < pendingDestroy_.size(); ++i) TearDown(pendingDestroy_[i]);
+  // Free only the topmost of the destroyed subtrees; every pointer is still valid until then.
+  std::vector<GameObject*> tops;
+  for (GameObject* o : pendingDestroy_)
+    if (!o->parent_->destroyed_ && !o->erasing_) {
+      o->erasing_ = true;
+      tops.push_back(o);
+    }
+  pendingDestroy_.clear();
+  std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+  for (GameObject* o : tops) {
+    auto& s = o->parent_->children_;
+    s.erase(std::find_if(s.begin(), s.end(), [&](auto& p) { return p.get() == o; }));
+  }
+  if (holes_ > 64 && holes_ * 4 > components_.size()) {
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
+    holes_ = 0;
+  }
+}
+
+void Scene::Step(double dt) {
+  inFrame_ = true;
+  ++frame_;
+  time_ += dt;
+  deltaTime_ = dt;
+  const auto fdt = static_cast<float>(dt);
+  routines_.BeginFrame(frame_);
+
+  // Start of components woken since the last frame; inactive ones wait for their activation.
+  startScratch_.swap(pendingStart_);
+  for (Component* c : startScratch_) {
+    if (c->destroyed_ || c->started_) continue;
+    if (c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    } else {
+      pendingStart_.push_back(c);
+    }
+  }
+  startScratch_.clear();
+
+  // Components created during this frame are appended past `count` and first run next frame.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->Update(fdt);
+  }
+  routines_.Resume(time_);
+  const size_t lateCount = components_.size();
+  for (size_t i = 0; i < lateCount; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate(fdt);
+  }
+  FlushDestroys();
+  inFrame_ = false;
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = components_[i]; c && c->awoken_) c->OnApplicationPause(paused);
+}
+
+void Scene::BroadcastApplicationQuit() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = components_[i]; c && c->awoken_) c->OnApplicationQuit();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// A scene owns its objects, runs their lifecycle and routines one frame at a time, and defers
+// destruction to the end of the frame. Frame order: Start of new components, Update, routines,
+// LateUpdate, destroys. Input and events are handled by the runner before Step, drawing after.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
+#include "platform/RoutineScheduler.h"
+
+class Scene {
+ public:
+  explicit Scene(std::string name);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  // The scene the game currently plays; single-instance lookups and Instantiate go here.
+  static Scene* Current();
+  static void SetCurrent(Scene* scene);
+
+  const std::string& name() const { return name_; }
+
+  GameObject* CreateGameObject(std::string objectName, GameObject* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+  // Deferred to the end of the frame (or done at once between frames).
+  void Destroy(GameObject* object);
+
+  // Objects created while building is held wake (Awake, OnEnable) only when the hold ends, so a
+  // builder can wire references first. Holds nest.
+  void HoldActivation() { ++hold_; }
+  void ReleaseActivation();
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (c && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  // An active object by name, searching the whole scene.
+  GameObject* Find(std::string_view objectName) const;
+  // Every component in creation order (destroyed ones are skipped).
+  template <class F>
+  void ForEachComponent(F&& f) const {
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (components_[i]) f(components_[i]);
+  }
+
+  // Top objects of the scene, in sibling order.
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return root_->children_; }
+  GameObject* rootObject() const { return root_.get(); }
+
+  // Runs one frame of dt seconds.
+  void Step(double dt);
+  void BroadcastApplicationPause(bool paused);
+  void BroadcastApplicationQuit();
+
+  double time() const { return time_; }
+  float deltaTime() const { return static_cast<float>(deltaTime_); }
+  uint64_t frameCount() const { return frame_; }
+  RoutineScheduler& routines() { return routines_; }
+  size_t componentCount() const { return liveComponents_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void Register(Component* c);
+  void Wake(Component* c);
+  void TearDown(GameObject* object);
+  void FlushDestroys();
+
+  std::string name_;
+  std::unique_ptr<GameObject> root_;
+  std::vector<Component*> components_;  // creation order; nullptr where destroyed
+  std::vector<Component*> pendingWake_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> startScratch_;
+  std::vector<GameObject*> pendingDestroy_;
+  RoutineScheduler routines_;
+  size_t liveComponents_ = 0;
+  size_t holes_ = 0;
+  int hold_ = 0;
+  bool inFrame_ = false;
+  double time_ = 0;
+  double deltaTime_ = 0;
+  uint64_t frame_ = 0;
+};

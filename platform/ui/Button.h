@@ -1,0 +1,40 @@
+#pragma once
+// A button runs its click bindings when pressed and released over it while interactable. Every
+// binding names a bound operation of a component (see Registry), so the console can do whatever
+// a tap does.
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Json.h"
+
+class Graphic;
+
+class Button : public Component {
+ public:
+  struct Binding {
+    ComponentRef<Component> target;
+    std::string operation;
+    std::vector<Json> args;
+  };
+
+  bool interactable = true;
+  Graphic* targetGraphic = nullptr;  // drawn dimmed when not interactable
+  std::vector<Binding> onClick;
+
+  void BindClick(Component* target, std::string operation, std::vector<Json> args = {}) {
+    onClick.push_back({ComponentRef<Component>(target), std::move(operation), std::move(args)});
+  }
+  // What a completed tap does. Returns false (and logs why) when a binding failed.
+  bool Click();
+  // Pointer state, written by the pointer router and read by drawing.
+  bool pressed = false;
+  bool hovered = false;
+
+  template <class B>
+  static void Bind(B& b) {
+    b.Method("Click", &Button::Click);
+    b.Field("interactable", &Button::interactable);
+  }
+};

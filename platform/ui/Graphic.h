@@ -1,0 +1,12 @@
+#pragma once
+// Something drawn in a canvas. A graphic that is a raycast target takes pointer presses, so a
+// modal card's backdrop blocks the buttons behind it.
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+};

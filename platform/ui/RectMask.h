@@ -1,0 +1,7 @@
+#pragma once
+// Clips the drawing and the pointer hits of its object's descendants to its own rectangle (the
+// viewport of a scrolling list).
+
+#include "platform/Component.h"
+
+class RectMask : public Component {};
