@@ -1,0 +1,163 @@
+#include "platform/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include "platform/Log.h"
+
+namespace {
+
+PreferenceStore* currentStore = nullptr;
+
+// Resets the statement when the scope ends, so a prepared statement never holds a read lock.
+struct StatementReset {
+  sqlite3_stmt* statement;
+  ~StatementReset() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
+bool Exec(sqlite3* db, const char* sql, std::string* error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  if (error) *error = message ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return false;
+}
+
+}  // namespace
+
+PreferenceStore* PreferenceStore::Current() { return currentStore; }
+
+void PreferenceStore::SetCurrent(PreferenceStore* store) { currentStore = store; }
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, std::string* error) {
+  std::string reason;
+  sqlite3* db = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    reason = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+  } else {
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, path));
+    if (store->Prepare(&reason)) return store;
+  }
+  if (error)
+    *error = "cannot open the preference database '" + path + "': " + reason +
+             " (check that the data folder exists and is writable)";
+  return nullptr;
+}
+
+PreferenceStore::PreferenceStore(sqlite3* db, std::string path) : db(db), path(std::move(path)) {}
+
+PreferenceStore::~PreferenceStore() {
+  if (currentStore == this) currentStore = nullptr;
+  for (sqlite3_stmt* statement : {upsertString, upsertInt, remove, select})
+    sqlite3_finalize(statement);
+  sqlite3_close_v2(db);
+}
+
+bool PreferenceStore::Prepare(std::string* error) {
+  sqlite3_busy_timeout(db, 2000);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    *error = "the file is read-only";
+    return false;
+  }
+  // Setting user_version writes the header, so a folder or file we cannot write fails here
+  // rather than at the first save.
+  if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) ||
+      !Exec(db,
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE IF NOT EXISTS preferences ("
+            " key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+            "PRAGMA user_version=1;"
+            "COMMIT;",
+            error)) {
+    Exec(db, "ROLLBACK;", nullptr);
+    return false;
+  }
+  const char* upsert =
+      "INSERT INTO preferences(key, kind, value) VALUES(?1, ?2, ?3)"
+      " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+  struct {
+    sqlite3_stmt** statement;
+    const char* sql;
+  } statements[] = {
+      {&upsertString, upsert},
+      {&upsertInt, upsert},
+      {&remove, "DELETE FROM preferences WHERE key = ?1"},
+      {&select, "SELECT kind, value FROM preferences WHERE key = ?1"},
+  };
+  for (auto& [statement, sql] : statements) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
+      *error = sqlite3_errmsg(db);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PreferenceStore::Write(const std::string& key, sqlite3_stmt* statement, const char* action) {
+  StatementReset reset{statement};
+  // One statement in autocommit mode is one transaction: the row is wholly old or wholly new.
+  int result = sqlite3_step(statement);
+  if (result == SQLITE_DONE) return true;
+  Log::Error("Preferences: could not ", action, " key '", key, "' in ", path, ": ",
+             sqlite3_errmsg(db), " (the previous value is kept)");
+  return false;
+}
+
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  sqlite3_bind_text(upsertString, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(upsertString, 2, static_cast<int>(Kind::String));
+  sqlite3_bind_text64(upsertString, 3, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  return Write(key, upsertString, "store");
+}
+
+bool PreferenceStore::SetInt(const std::string& key, int value) {
+  sqlite3_bind_text(upsertInt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(upsertInt, 2, static_cast<int>(Kind::Int));
+  sqlite3_bind_int(upsertInt, 3, value);
+  return Write(key, upsertInt, "store");
+}
+
+bool PreferenceStore::DeleteKey(const std::string& key) {
+  sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  return Write(key, remove, "delete");
+}
+
+bool PreferenceStore::Find(const std::string& key) const {
+  sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  int result = sqlite3_step(select);
+  if (result == SQLITE_ROW) return true;
+  if (result != SQLITE_DONE)
+    Log::Error("Preferences: could not read key '", key, "' from ", path, ": ", sqlite3_errmsg(db));
+  return false;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
+  StatementReset reset{select};
+  if (!Find(key) || sqlite3_column_int(select, 0) != static_cast<int>(Kind::String)) return fallback;
+  const unsigned char* text = sqlite3_column_text(select, 1);
+  return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(select, 1))
+              : std::string();
+}
+
+int PreferenceStore::GetInt(const std::string& key, int fallback) const {
+  StatementReset reset{select};
+  if (!Find(key) || sqlite3_column_int(select, 0) != static_cast<int>(Kind::Int)) return fallback;
+  return sqlite3_column_int(select, 1);
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const {
+  StatementReset reset{select};
+  return Find(key);
+}
+
+std::optional<std::string> PreferenceStore::RawValue(const std::string& key) const {
+  StatementReset reset{select};
+  if (!Find(key)) return std::nullopt;
+  const unsigned char* text = sqlite3_column_text(select, 1);
+  if (!text) return std::string();
+  return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(select, 1));
+}

@@ -1,0 +1,255 @@
+#include "platform/HttpClient.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A one-thread HTTP server on 127.0.0.1 at an ephemeral port. reply maps the request path to
+// the raw bytes to send; std::nullopt means never answer (the connection is held open).
+class LoopbackServer {
+ public:
+  using Reply = std::function<std::optional<std::string>(const std::string& path)>;
+
+  explicit LoopbackServer(Reply reply) : reply(std::move(reply)) {
+    listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, 16);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    thread = std::thread([this] { Serve(); });
+  }
+
+  ~LoopbackServer() {
+    stop = true;
+    thread.join();
+    for (int fd : held) close(fd);
+    close(listener);
+  }
+
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port) + path;
+  }
+
+  int port = 0;
+
+ private:
+  void Serve() {
+    while (!stop) {
+      pollfd p{listener, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      int client = accept(listener, nullptr, nullptr);
+      if (client < 0) continue;
+      std::string request;
+      char buffer[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<size_t>(n));
+      }
+      size_t start = request.find(' ') + 1;
+      std::string path = request.substr(start, request.find(' ', start) - start);
+      std::optional<std::string> answer = reply(path);
+      if (!answer) {
+        held.push_back(client);
+        continue;
+      }
+      send(client, answer->data(), answer->size(), MSG_NOSIGNAL);
+      close(client);
+    }
+  }
+
+  Reply reply;
+  int listener = -1;
+  std::atomic<bool> stop{false};
+  std::vector<int> held;
+  std::thread thread;
+};
+
+std::string Response(int status, const std::string& body, const std::string& headers = "") {
+  return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+}
+
+std::optional<std::string> Routes(const std::string& path) {
+  if (path == "/index.php?index=get_time") return Response(200, "1766049015.25");
+  if (path == "/empty") return Response(204, "");
+  if (path == "/missing") return Response(404, "no such page");
+  if (path == "/big") return Response(200, std::string(5000, 'x'));
+  if (path == "/big-unsized")  // no length: the cap must hold while the body streams in
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'y');
+  if (path == "/moved") return Response(302, "", "Location: /index.php?index=get_time\r\n");
+  if (path == "/to-file") return Response(302, "", "Location: file:///etc/passwd\r\n");
+  if (path == "/loop") return Response(302, "", "Location: /loop\r\n");
+  if (path == "/silent") return std::nullopt;
+  return Response(500, "unexpected path " + path);
+}
+
+// Fetches one URL and waits for its result, delivering on this thread.
+HttpResult Fetch(HttpClient& client, const std::string& url) {
+  std::optional<HttpResult> result;
+  client.Get(url, [&](const HttpResult& r) { result = r; });
+  while (!result) {
+    if (!client.WaitForCompleted(30)) {
+      ADD_FAILURE() << "no result for " << url;
+      return {};
+    }
+    client.DeliverCompleted();
+  }
+  return *result;
+}
+
+int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);  // nothing listens there now
+  return ntohs(address.sin_port);
+}
+
+TEST(HttpClientTest, RepliesAndFailures) {
+  LoopbackServer server(Routes);
+  HttpClient client(HttpOptions{.timeoutSeconds = 10, .maxBodyBytes = 1000});
+  struct Case {
+    const char* path;
+    bool ok;
+    long status;
+    const char* body;
+    const char* error;  // a part of the error text
+  } cases[] = {
+      {"/index.php?index=get_time", true, 200, "1766049015.25", ""},
+      {"/empty", true, 204, "", ""},
+      {"/missing", false, 404, "no such page", "404"},
+      {"/big", false, 200, "", "larger than 1000 bytes"},
+      {"/big-unsized", false, 200, "", "larger than 1000 bytes"},
+      {"/moved", true, 200, "1766049015.25", ""},
+      {"/to-file", false, 302, "", "file"},
+      {"/loop", false, 302, "", "redirect"},
+  };
+  for (const Case& c : cases) {
+    HttpResult r = Fetch(client, server.Url(c.path));
+    EXPECT_EQ(r.ok, c.ok) << c.path << ": " << r.error;
+    EXPECT_EQ(r.status, c.status) << c.path;
+    EXPECT_EQ(r.body, c.body) << c.path;
+    if (c.ok) {
+      EXPECT_EQ(r.error, "") << c.path;
+    } else {
+      EXPECT_NE(r.error.find(c.error), std::string::npos) << c.path << ": " << r.error;
+    }
+  }
+  EXPECT_EQ(client.Pending(), 0u);
+}
+
+TEST(HttpClientTest, ClosedPortIsATransportError) {
+  HttpClient client;
+  HttpResult r = Fetch(client, "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(r.error.empty());
+}
+
+TEST(HttpClientTest, SilentServerTimesOut) {
+  LoopbackServer server(Routes);
+  HttpClient client(HttpOptions{.timeoutSeconds = 0.5});
+  HttpResult r = Fetch(client, server.Url("/silent"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+}
+
+TEST(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
+  HttpClient client;
+  const char* refused[] = {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/",
+                           "127.0.0.1/index.php", "", "javascript:alert(1)", " http://127.0.0.1/"};
+  for (const char* url : refused) {
+    bool called = false;
+    HttpResult result;
+    client.Get(url, [&](const HttpResult& r) {
+      called = true;
+      result = r;
+    });
+    EXPECT_FALSE(called) << url;  // never from inside Get
+    EXPECT_EQ(client.Pending(), 1u);
+    client.DeliverCompleted();
+    EXPECT_TRUE(called) << url;
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("only http"), std::string::npos) << result.error;
+  }
+  EXPECT_TRUE(HttpClient::IsAllowedUrl("HTTPS://example.com/"));
+}
+
+TEST(HttpClientTest, CallbacksRunOnlyInDeliverOnTheCallingThread) {
+  LoopbackServer server(Routes);
+  HttpClient client;
+  std::atomic<int> calls{0};
+  std::thread::id caller;
+  client.Get(server.Url("/index.php?index=get_time"), [&](const HttpResult& r) {
+    EXPECT_TRUE(r.ok);
+    caller = std::this_thread::get_id();
+    ++calls;
+  });
+  EXPECT_EQ(client.Pending(), 1u);
+  ASSERT_TRUE(client.WaitForCompleted(30));
+  EXPECT_EQ(calls, 0);  // finished, but not yet delivered
+  EXPECT_EQ(client.Pending(), 1u);
+  EXPECT_EQ(client.DeliverCompleted(), 1u);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(caller, std::this_thread::get_id());
+  EXPECT_EQ(client.Pending(), 0u);
+  EXPECT_EQ(client.DeliverCompleted(), 0u);
+}
+
+TEST(HttpClientTest, RequestsFromACallbackWaitForTheNextDelivery) {
+  HttpClient client;
+  std::vector<std::string> order;
+  client.Get("ftp://first/", [&](const HttpResult&) {
+    order.push_back("first");
+    client.Get("ftp://second/", [&](const HttpResult&) { order.push_back("second"); });
+  });
+  EXPECT_EQ(client.DeliverCompleted(), 1u);
+  EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(client.Pending(), 1u);
+  EXPECT_EQ(client.DeliverCompleted(), 1u);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(HttpClientTest, AThrowingCallbackDoesNotEscape) {
+  HttpClient client;
+  bool after = false;
+  client.Get("file:///x", [](const HttpResult&) { throw std::runtime_error("handler fault"); });
+  client.Get("file:///y", [&](const HttpResult&) { after = true; });
+  EXPECT_NO_THROW(client.DeliverCompleted());
+  EXPECT_TRUE(after);
+}
+
+TEST(HttpClientTest, DestroyingAbortsAnInFlightTransferWithoutCallingBack) {
+  LoopbackServer server(Routes);
+  bool called = false;
+  {
+    HttpClient client(HttpOptions{.timeoutSeconds = 120});
+    client.Get(server.Url("/silent"), [&](const HttpResult&) { called = true; });
+    client.Get(server.Url("/empty"), [&](const HttpResult&) { called = true; });
+  }
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
