@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Singleton.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string n) : id(std::move(n)) {}
+  std::string id;
+  Recorder* partner = nullptr;  // wired by a prefab builder
+  bool partnerSeenInAwake = false;
+  void Awake() override {
+    calls.push_back(id + ".Awake");
+    partnerSeenInAwake = partner != nullptr;
+  }
+  void OnEnable() override { calls.push_back(id + ".OnEnable"); }
+  void Start() override { calls.push_back(id + ".Start"); }
+  void Update(float) override { calls.push_back(id + ".Update"); }
+  void LateUpdate(float) override { calls.push_back(id + ".LateUpdate"); }
+  void OnDisable() override { calls.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
+};
+
+struct SceneTest : ::testing::Test {
+  Scene scene{"test"};
+  void SetUp() override {
+    calls.clear();
+    Scene::SetCurrent(&scene);
+  }
+  void TearDown() override { Scene::SetCurrent(nullptr); }
+};
+
+TEST_F(SceneTest, LifecycleRunsInItsFixedOrder) {
+  scene.CreateGameObject("a")->AddComponent<Recorder>("a");
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  calls.clear();
+  scene.Step(0.1);
+  scene.Step(0.1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(SceneTest, AComponentCreatedDuringUpdateStartsNextFrame) {
+  struct Spawner : Component {
+    void Update(float) override {
+      if (!done) scene()->CreateGameObject("b")->AddComponent<Recorder>("b");
+      done = true;
+    }
+    bool done = false;
+  };
+  scene.CreateGameObject("s")->AddComponent<Spawner>();
+  scene.Step(0.1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b.Awake", "b.OnEnable"}));
+  calls.clear();
+  scene.Step(0.1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b.Start", "b.Update", "b.LateUpdate"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsWakeAndStartOnFirstActivation) {
+  GameObject* o = scene.CreateGameObject("o");
+  o->SetActive(false);
+  o->AddComponent<Recorder>("o");
+  scene.Step(0.1);
+  EXPECT_TRUE(calls.empty());
+  o->SetActive(true);
+  scene.Step(0.1);
+  o->SetActive(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"o.Awake", "o.OnEnable", "o.Start", "o.Update", "o.LateUpdate",
+                                             "o.OnDisable"}));
+}
+
+TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
+  GameObject* parent = scene.CreateGameObject("p");
+  parent->AddComponent<Recorder>("p");
+  scene.CreateGameObject("c", parent)->AddComponent<Recorder>("c");
+  scene.Step(0.1);
+  calls.clear();
+  scene.Destroy(parent);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(scene.roots().size(), 1u);
+  scene.Step(0.1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable",
+                                             "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
+  EXPECT_TRUE(scene.roots().empty());
+  EXPECT_EQ(scene.componentCount(), 0u);
+}
+
+TEST_F(SceneTest, PrefabsWireReferencesBeforeAwakeAndKeepSiblingOrder) {
+  Prefab floor{"Floor", [](GameObject& root) {
+                 auto* a = root.AddComponent<Recorder>("a");
+                 auto* b = root.scene()->CreateGameObject("Part", &root)->AddComponent<Recorder>("b");
+                 a->partner = b;
+                 b->partner = a;
+               }};
+  GameObject* content = scene.CreateGameObject("content");
+  scene.CreateGameObject("roof", content);
+  GameObject* first = scene.Instantiate(floor, content);
+  first->SetSiblingIndex(1);
+  GameObject* second = scene.Instantiate(floor, content);
+  second->SetSiblingIndex(1);  // the newest floor goes right after the first child
+  EXPECT_EQ(content->GetChild(0)->name, "roof");
+  EXPECT_EQ(content->GetChild(1), second);
+  EXPECT_EQ(content->GetChild(2), first);
+  EXPECT_TRUE(first->GetComponent<Recorder>()->partnerSeenInAwake);
+  EXPECT_TRUE(first->Find("Part")->GetComponent<Recorder>()->partnerSeenInAwake);
+  EXPECT_EQ(first->name, "Floor");
+}
+
+TEST_F(SceneTest, FindObjectOfTypeSkipsInactiveObjects) {
+  GameObject* o = scene.CreateGameObject("o");
+  auto* r = o->AddComponent<Recorder>("o");
+  EXPECT_EQ(scene.FindObjectOfType<Recorder>(), r);
+  o->SetActive(false);
+  EXPECT_EQ(scene.FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(scene.FindObjectOfType<Recorder>(true), r);
+}
+
+class Keeper : public Singleton<Keeper> {};
+
+TEST_F(SceneTest, SingletonFindsThenCreatesAndForgetsDestroyedInstances) {
+  Keeper* made = Keeper::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->gameObject()->name, "Keeper");
+  EXPECT_EQ(Keeper::Instance(), made);
+  scene.Destroy(made->gameObject());
+  scene.Step(0.1);
+  Keeper* placed = scene.CreateGameObject("placed")->AddComponent<Keeper>();
+  EXPECT_EQ(Keeper::Instance(), placed);
+}
+
+TEST(EventTest, HandlersRunInSubscriptionOrderAndLateOnesWait) {
+  Event<double> e;
+  std::vector<std::string> seen;
+  e += [&](double v) { seen.push_back("first " + std::to_string(static_cast<int>(v))); };
+  e += [&](double) {
+    seen.push_back("second");
+    e += [&](double) { seen.push_back("late"); };
+  };
+  e.Invoke(7);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first 7", "second"}));
+  seen.clear();
+  e.Invoke(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first 1", "second", "late"}));
+}
+
+TEST(EventTest, ClearDuringARaiseStopsTheRestAfterwards) {
+  Event<> e;
+  int n = 0;
+  e += [&] {
+    ++n;
+    e.Clear();
+  };
+  e += [&] { ++n; };
+  e.Invoke();
+  e.Invoke();
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(e.Count(), 0u);
+}
+
+}  // namespace
