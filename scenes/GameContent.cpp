@@ -1,13 +1,49 @@
 #include "scenes/GameContent.h"
 
+#include <filesystem>
+
+#include "core/CoreBindings.h"
+#include "core/Configuration.h"
+#include "core/DataManager.h"
+#include "core/Database.h"
+#include "platform/Console.h"
 #include "platform/EngineBindings.h"
 #include "platform/SceneManager.h"
 #include "scenes/SmokeScene.h"
 
+namespace fs = std::filesystem;
+
+namespace {
+
+void AddCoreCommands() {
+  Console::AddCommand("record", "record", [](const std::vector<std::string>& args, std::string& error) -> Json {
+    if (!args.empty()) {
+      error = "usage: record";
+      return nullptr;
+    }
+    if (!Scene::Current() || !Scene::Current()->FindObjectOfType<DataManager>()) {
+      error = "no saved record is loaded in this scene (open the Game scene)";
+      return nullptr;
+    }
+    return ToJsonText(DataManager::Instance()->database);
+  });
+}
+
+}  // namespace
+
 bool RegisterGameContent(const LaunchOptions& options, std::string& error) {
-  (void)options;
-  (void)error;
+  std::string configPath =
+      options.configPath.empty() ? (fs::path(options.assetsDir) / "configuration.json").string() : options.configPath;
+  ConfigurationLoad config = LoadConfiguration(configPath);
+  if (!config.configuration) {
+    error = config.error;
+    return false;
+  }
+  Configuration::SetLoaded(std::move(*config.configuration));
+
   RegisterEngineBindings();
+  RegisterCoreBindings();
+  AddCoreCommands();
   SceneManager::Register("Smoke", BuildSmokeScene);
   return true;
 }

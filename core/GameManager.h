@@ -1,0 +1,98 @@
+#pragma once
+// The central object of the game scene: takes the saved record, builds the restaurant from it on
+// its first frame, and is the only writer of the two balances. Every cash change raises
+// onCashChange with the new balance; every idle-income change raises onIdleCashChange.
+
+#include <string>
+#include <vector>
+
+#include "core/Configuration.h"
+#include "core/Database.h"
+#include "platform/Event.h"
+#include "platform/Prefab.h"
+#include "platform/Singleton.h"
+
+class BarrierController;
+class BoostManager;
+class Button;
+class ElevatorController;
+class KitchenController;
+class RestaurantController;
+class Text;
+class Transform;
+
+class GameManager : public Singleton<GameManager> {
+ public:
+  // Scene references, set when the scene is built.
+  Text* idleCashText = nullptr;
+  Text* mainScreenCash = nullptr;
+  Text* shopScreenCash = nullptr;
+  Text* mainScreenDiamond = nullptr;
+  Text* shopScreenDiamond = nullptr;
+  Prefab kitchenTemplate;  // one kitchen floor, carrying a KitchenController
+  Transform* kitchenContent = nullptr;  // kitchen floors are created under it
+  BarrierController* barrier = nullptr;
+  BoostManager* boostManager = nullptr;
+  const Configuration* configuration = &Configuration::Loaded();  // borrowed
+  static constexpr float floorDistance = 2.0f;  // world units between two kitchen floors
+  // Set on the first frame: DataManager's record itself, not a copy.
+  Database* database = nullptr;
+  // Kitchen floors in floor order; the elevator is handed this very list.
+  std::vector<KitchenController*> kitchenController;
+  ElevatorController* elevator = nullptr;
+  RestaurantController* restaurant = nullptr;
+  Event<double> onCashChange;  // the new cash balance
+  Event<double> onIdleCashChange;  // the new idle income per second
+  Button* tienda = nullptr;  // the main-screen shop button
+
+  void Awake() override;
+  void Start() override;
+
+  // Signed changes of the balances; callers check affordability before spending.
+  void SetCash(double cash);
+  void SetDiamond(int diamond);
+  // Recomputes the idle income per second from the managed locations and stores it.
+  void IdleCashCompute();
+  // Adds the next kitchen floor (the barrier calls it after the floor was paid).
+  void UnlockKitchen();
+
+  // Tutorial steps of the data manager's record.
+  static bool IsDoneTutorial(int index);
+  static void TutorialDone(int index);
+
+  // The idle income of the bottleneck of the three stages, a share idleCashRate (%) of it,
+  // rounded ties to even; 0 unless both the elevator and the restaurant have a manager.
+  // managedKitchenExtraction is the total extraction of the kitchens that have a manager.
+  double ComputeIdleCash(bool elevatorManaged, bool restaurantManaged,
+                         double managedKitchenExtraction, double elevatorTransportation,
+                         double restaurantTransportation) const;
+  // Stores an idle income in the current restaurant, raises onIdleCashChange and shows it.
+  void StoreIdleCash(double idleCash);
+
+  template <class B>
+  static void Bind(B& b) {
+    b.Method("SetCash", &GameManager::SetCash);
+    b.Method("SetDiamond", &GameManager::SetDiamond);
+    b.Method("IdleCashCompute", &GameManager::IdleCashCompute);
+    b.Method("UnlockKitchen", &GameManager::UnlockKitchen);
+    b.Static("IsDoneTutorial", &GameManager::IsDoneTutorial);
+    b.Static("TutorialDone", &GameManager::TutorialDone);
+    b.Field("idleCashText", &GameManager::idleCashText);
+    b.Field("mainScreenCash", &GameManager::mainScreenCash);
+    b.Field("shopScreenCash", &GameManager::shopScreenCash);
+    b.Field("mainScreenDiamond", &GameManager::mainScreenDiamond);
+    b.Field("shopScreenDiamond", &GameManager::shopScreenDiamond);
+    b.Field("tienda", &GameManager::tienda);
+    // TODO(production): bind kitchenController, elevator, restaurant, barrier and boostManager
+    // here once their classes exist (a binding needs the complete type).
+    b.Property("database", [](const GameManager& m) { return m.database ? *m.database : Database{}; });
+    b.Property("configuration", [](const GameManager& m) {
+      return m.configuration ? *m.configuration : Configuration{};
+    });
+  }
+
+ private:
+  Restaurant* CurrentRestaurant() const;
+  void ShowBalances();
+  void ShowIdleCash(double idleCash);
+};

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Configuration.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const Json& ShippedJson() {
+  static const Json shipped = [] {
+    std::ifstream file(IDLE_ASSETS_DIR "/configuration.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    return Json::parse(text.str());
+  }();
+  return shipped;
+}
+
+struct Fault {
+  const char* name;
+  std::function<void(Json&)> damage;
+  const char* path;  // the message must start with "path: "
+};
+
+// Each limit broken once, on an otherwise valid configuration.
+const Fault faults[] = {
+    {"zero kitchen price growth", [](Json& j) { j["kitchen"]["upgradePriceFactor"] = 0; }, "kitchen.upgradePriceFactor"},
+    {"zero elevator price growth", [](Json& j) { j["elevator"]["upgradePriceFactor"] = 0; }, "elevator.upgradePriceFactor"},
+    {"falling restaurant prices", [](Json& j) { j["restaurant"]["upgradePriceFactor"] = -5; }, "restaurant.upgradePriceFactor"},
+    {"no barrier step", [](Json& j) { j["kitchen"]["barrierStep"] = 0; }, "kitchen.barrierStep"},
+    {"no kitchen bonus", [](Json& j) { j["kitchen"]["bonus"] = Json::array(); }, "kitchen.bonus"},
+    {"no elevator bonus", [](Json& j) { j["elevator"]["bonus"] = Json::array(); }, "elevator.bonus"},
+    {"no restaurant bonus", [](Json& j) { j["restaurant"]["bonus"] = Json::array(); }, "restaurant.bonus"},
+    {"bonus levels not ascending",
+     [](Json& j) { j["kitchen"]["bonus"][1]["level"] = j["kitchen"]["bonus"][0]["level"]; }, "kitchen.bonus[1].level"},
+    {"transporter levels not ascending",
+     [](Json& j) { j["kitchen"]["bonusTransporterLevel"] = {5, 3}; }, "kitchen.bonusTransporterLevel[1]"},
+    {"waiter levels repeated", [](Json& j) { j["restaurant"]["bonusWaiterLevel"] = {5, 5}; }, "restaurant.bonusWaiterLevel[1]"},
+    {"a barrier entry short", [](Json& j) { j["barrier"].erase(j["barrier"].size() - 1); }, "barrier"},
+    {"a barrier entry extra", [](Json& j) { j["barrier"].push_back(j["barrier"][0]); }, "barrier"},
+    {"a barrier without duration", [](Json& j) { j["barrier"][3]["unlockDuration"] = 0; }, "barrier[3].unlockDuration"},
+    {"no kitchen skill can be drawn",
+     [](Json& j) {
+       for (auto& entry : j["skillRate"])
+         if (entry["skill"] <= 2) entry["rate"] = 0;
+       // The first entry still wins the draw 0, so it must not be a kitchen skill.
+       std::swap(j["skillRate"][0], j["skillRate"][5]);
+     },
+     "skillRate"},
+    {"the only fitting skill is last with rate 1",
+     [](Json& j) {
+       Json last = j["skillRate"][0];  // UpgradeCost, the one skill a kitchen manager may have
+       j["skillRate"] = {j["skillRate"][3], j["skillRate"][4], last};
+       j["skillRate"][0]["rate"] = 3, j["skillRate"][1]["rate"] = 3, j["skillRate"][2]["rate"] = 1;
+     },
+     "skillRate"},
+    {"negative skill rate", [](Json& j) { j["skillRate"][2]["rate"] = -1; }, "skillRate[2].rate"},
+    {"grades not starting with Junior", [](Json& j) { j["experienceRate"][0]["experience"] = 1; }, "experienceRate"},
+    {"only juniors can be drawn",
+     [](Json& j) { for (size_t i = 1; i < j["experienceRate"].size(); ++i) j["experienceRate"][i]["rate"] = 0; },
+     "experienceRate"},
+    {"diamond price range reversed", [](Json& j) { j["kitchen"]["maxSuperCashUnlock"] = j["kitchen"]["minSuperCashUnlock"].get<int>() - 1; }, "kitchen.maxSuperCashUnlock"},
+    {"instant cooking", [](Json& j) { j["kitchen"]["baseCookingTime"] = 0; }, "kitchen.baseCookingTime"},
+    {"instant elevator loading", [](Json& j) { j["elevator"]["baseLoadingTime"] = 0; }, "elevator.baseLoadingTime"},
+    {"waiters standing still", [](Json& j) { j["restaurant"]["baseWalkingSpeed"] = 0; }, "restaurant.baseWalkingSpeed"},
+    {"cabin standing still", [](Json& j) { j["elevator"]["baseMovementSpeed"] = 0; }, "elevator.baseMovementSpeed"},
+    {"zero capacity factor", [](Json& j) { j["kitchen"]["transporterCapacityFactor"] = 0; }, "kitchen.transporterCapacityFactor"},
+    {"zero barrier divisor", [](Json& j) { j["kitchen"]["unlockBarrierFactor"] = 0; }, "kitchen.unlockBarrierFactor"},
+    {"free first floor", [](Json& j) { j["kitchen"]["baseUnlockPrice"] = 0; }, "kitchen.baseUnlockPrice"},
+    {"waiters carry nothing", [](Json& j) { j["restaurant"]["loadFactor"] = 0; }, "restaurant.loadFactor"},
+    {"no levels", [](Json& j) { j["kitchen"]["maxLevel"] = 0; }, "kitchen.maxLevel"},
+    {"no floors", [](Json& j) { j["kitchen"]["maxFloor"] = 0; }, "kitchen.maxFloor"},
+    {"empty boost store", [](Json& j) { j["boost"]["boostIncomeMaxDuration"] = 0; }, "boost.boostIncomeMaxDuration"},
+    {"no save key", [](Json& j) { j["general"]["dataName"] = ""; }, "general.dataName"},
+    {"offline window reversed", [](Json& j) { j["general"]["maxOfflineTime"] = -1; }, "general.maxOfflineTime"},
+    {"negative cooldown", [](Json& j) { j["skillEffective"][0]["cooldown"] = -1; }, "skillEffective[0].cooldown"},
+    {"text instead of a number", [](Json& j) { j["kitchen"]["maxLevel"] = "50"; }, "kitchen.maxLevel"},
+    {"text instead of a float", [](Json& j) { j["kitchen"]["baseCookingTime"] = "4"; }, "kitchen.baseCookingTime"},
+    {"float beyond single precision", [](Json& j) { j["elevator"]["loadFactor"] = 1e300; }, "elevator.loadFactor"},
+    {"unknown skill", [](Json& j) { j["skillRate"][0]["skill"] = 9; }, "skillRate[0].skill"},
+    {"colour of three parts", [](Json& j) { j["experienceRate"][0]["textColor"] = {1, 1, 1}; }, "experienceRate[0].textColor"},
+    {"colour channel above 1", [](Json& j) { j["experienceRate"][0]["textColor"][1] = 2; }, "experienceRate[0].textColor[1]"},
+    {"picture that is not a name", [](Json& j) { j["experienceRate"][0]["avatar"] = 3; }, "experienceRate[0].avatar"},
+    {"member missing", [](Json& j) { j["freeCash"].erase("cooldownPerAds"); }, "freeCash.cooldownPerAds"},
+    {"member misspelt", [](Json& j) { j["kitchen"]["maxLevle"] = 5; }, "kitchen.maxLevle"},
+    {"block missing", [](Json& j) { j.erase("boost"); }, "boost"},
+};
+
+TEST(ConfigurationTest, EachBrokenLimitIsRefusedNamingTheField) {
+  for (const Fault& fault : faults) {
+    Json json = ShippedJson();
+    fault.damage(json);
+    ConfigurationLoad load = ParseConfiguration(json.dump());
+    EXPECT_FALSE(load.configuration) << fault.name;
+    EXPECT_EQ(load.error.rfind(std::string(fault.path) + ": ", 0), 0u)
+        << fault.name << " gave: " << load.error;
+  }
+}
+
+TEST(ConfigurationTest, WrittenConfigurationReadsBackTheSame) {
+  ConfigurationLoad load = ParseConfiguration(ShippedJson().dump());
+  ASSERT_TRUE(load.configuration) << load.error;
+  Json written = *load.configuration;
+  ConfigurationLoad again = ParseConfiguration(written.dump());
+  ASSERT_TRUE(again.configuration) << again.error;
+  EXPECT_EQ(Json(*again.configuration), written);
+  // Floats are written as the decimals they were read from.
+  EXPECT_EQ(written["kitchen"]["transporterCapacityFactor"].dump(),
+            ShippedJson()["kitchen"]["transporterCapacityFactor"].dump());
+}
+
+TEST(ConfigurationTest, MissingFileAndBrokenTextAreReported) {
+  ConfigurationLoad missing = LoadConfiguration("/nonexistent/configuration.json");
+  EXPECT_FALSE(missing.configuration);
+  EXPECT_NE(missing.error.find("/nonexistent/configuration.json"), std::string::npos);
+  EXPECT_NE(ParseConfiguration("{\"general\":").error.find("not valid JSON"), std::string::npos);
+}
+
+TEST(ConfigurationTest, LoadedIsWhatTheAppSet) {
+  Configuration configuration;
+  configuration.general.dataName = "LoadedTest";
+  Configuration::SetLoaded(configuration);
+  EXPECT_EQ(Configuration::Loaded().general.dataName, "LoadedTest");
+  Configuration::SetLoaded(Configuration{});
+}
+
+}  // namespace
