@@ -9,6 +9,7 @@
 #include "platform/Console.h"
 #include "platform/EngineBindings.h"
 #include "platform/SceneManager.h"
+#include "platform/anim/SkeletonLibrary.h"
 #include "scenes/SmokeScene.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +41,11 @@ bool RegisterGameContent(const LaunchOptions& options, std::string& error) {
     return false;
   }
   Configuration::SetLoaded(std::move(*config.configuration));
+  if (std::string problem = SkeletonLibrary::Shared().Load((fs::path(options.assetsDir) / "animations.json").string());
+      !problem.empty()) {
+    error = problem;
+    return false;
+  }
 
   RegisterEngineBindings();
   RegisterCoreBindings();

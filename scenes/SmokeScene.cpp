@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -79,6 +80,12 @@ void BuildSmokeScene(Scene& scene) {
   floorSprite->size = {5, 1};
   floorSprite->color = Color::FromHex(0xC98B4FFF);
   floorSprite->cornerRadius = 0.2f;
+
+  GameObject* chefObject = scene.CreateGameObject("Chef");
+  chefObject->transform()->localPosition = {0, -2, 0};
+  auto* chef = chefObject->AddComponent<SkeletonAnimation>();
+  chef->skeleton = "chef";
+  chef->SetAnimation(0, "Making_01", true);
 
   GameObject* canvasObject = scene.CreateGameObject("Canvas");
   canvasObject->AddComponent<Canvas>();

@@ -20,11 +20,15 @@ void CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) {
     if (p && p->GetComponentInParent<Canvas>()) return;
     out.push_back(canvas);
   });
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  // Insertion sort: stable, and unlike std::stable_sort it needs no buffer, so an idle frame
+  // allocates nothing. There are only a handful of canvases.
+  auto before = [](const Canvas* a, const Canvas* b) {
     bool aw = a->renderMode == RenderMode::WorldSpace, bw = b->renderMode == RenderMode::WorldSpace;
     if (aw != bw) return aw;
     return a->sortingOrder < b->sortingOrder;
-  });
+  };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 static Rect Intersect(const Rect& a, const Rect& b) {

@@ -1,0 +1,268 @@
+#include "app/WindowRunner.h"
+
+// The one file outside platform/ that talks to SDL: it owns the window and the frame loop.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+
+namespace {
+
+constexpr float kMaxFrameSeconds = 0.1f;  // a long stall (dragging the window) is not played as one leap
+
+std::optional<KeyCode> KeyFor(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+  switch (key) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;  // Android's back key
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    default: return std::nullopt;
+  }
+}
+
+int MouseIndex(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+// A press and its release that arrive in the same frame would cancel out before the game saw
+// them; the release is held back to the next frame.
+class InputPump {
+ public:
+  explicit InputPump(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  // Set by Pump when the render device lost its textures.
+  bool deviceReset = false;
+
+  // Returns false when the window asks to close.
+  bool Pump() {
+    deviceReset = false;
+    for (int i : heldMouse_) Input::SetMouseButton(i, false);
+    for (KeyCode k : heldKeys_) Input::SetKey(k, false);
+    heldMouse_.clear();
+    heldKeys_.clear();
+    pressedMouse_.fill(false);
+    pressedKeys_.fill(false);
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) open = Handle(e) && open;
+    return open;
+  }
+
+ private:
+  bool Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        return false;
+      case SDL_WINDOWEVENT: Window(e.window.event); break;
+      case SDL_RENDER_DEVICE_RESET: deviceReset = true; break;
+      case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: Key(e.key); break;
+      case SDL_MOUSEMOTION: MovePointer(); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: Button(e.button); break;
+      case SDL_MOUSEWHEEL: {
+        float notches = e.wheel.preciseY;
+        Input::AddScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        break;
+      }
+      default: break;
+    }
+    return true;
+  }
+
+  static void Window(Uint8 event) {
+    if (event == SDL_WINDOWEVENT_MINIMIZED || event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetPaused(true);
+    if (event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetPaused(false);
+  }
+
+  void Key(const SDL_KeyboardEvent& e) {
+    if (e.repeat) return;
+    std::optional<KeyCode> key = KeyFor(e.keysym.sym);
+    if (!key) return;
+    size_t i = static_cast<size_t>(*key);
+    if (e.type == SDL_KEYDOWN) {
+      Input::SetKey(*key, true);
+      pressedKeys_[i] = true;
+    } else if (pressedKeys_[i]) {
+      heldKeys_.push_back(*key);
+    } else {
+      Input::SetKey(*key, false);
+    }
+  }
+
+  void Button(const SDL_MouseButtonEvent& e) {
+    MovePointer();
+    int i = MouseIndex(e.button);
+    if (i < 0) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+      Input::SetMouseButton(i, true);
+      pressedMouse_[static_cast<size_t>(i)] = true;
+    } else if (pressedMouse_[static_cast<size_t>(i)]) {
+      heldMouse_.push_back(i);
+    } else {
+      Input::SetMouseButton(i, false);
+    }
+  }
+
+  // SDL also rewrites event coordinates for the logical size; the window position of the mouse
+  // state is converted here once, the documented way.
+  void MovePointer() {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+    Input::SetMousePosition({lx, ly});
+  }
+
+  SDL_Renderer* renderer_;
+  std::array<bool, Input::kMouseButtons> pressedMouse_{};
+  std::array<bool, Input::kKeyCount> pressedKeys_{};
+  std::vector<int> heldMouse_;
+  std::vector<KeyCode> heldKeys_;
+};
+
+// The portrait canvas at its own size when the display has room, else scaled to fit.
+void DefaultWindowSize(int& w, int& h) {
+  w = static_cast<int>(Canvas::kScreenWidth);
+  h = static_cast<int>(Canvas::kScreenHeight);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+  float room = std::min(usable.h * 0.92f / h, usable.w * 0.92f / w);
+  if (room < 1) {
+    w = std::max(135, static_cast<int>(w * room));
+    h = std::max(240, static_cast<int>(h * room));
+  }
+}
+
+bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
+  // The viewport in physical pixels: the canvas without the letterbox bars.
+  SDL_Rect logical;
+  SDL_RenderGetViewport(renderer, &logical);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  SDL_Rect area{static_cast<int>(logical.x * sx), static_cast<int>(logical.y * sy), static_cast<int>(logical.w * sx),
+                static_cast<int>(logical.h * sy)};
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) Log::Error("could not save the screenshot ", path, ": ", SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+struct SdlSession {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~SdlSession() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+int Fail(const char* what) {
+  Log::Error(what, ": ", SDL_GetError());
+  return 1;
+}
+
+// Sleeps off what is left of the frame's time at the target rate (vsync may be off or faster).
+void PaceFrame(Uint64 frameStart) {
+  int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+  double period = 1.0 / fps;
+  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+  if (spent < period - 0.001) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("cannot start SDL video");
+  SdlSession sdl;
+  // The sound layer opens its own device; a machine without one still plays silently.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Log::Warning("no audio device (", SDL_GetError(), "); playing silently");
+
+  int w = 0, h = 0;
+  DefaultWindowSize(w, h);
+  sdl.window = SDL_CreateWindow("Idle Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!sdl.window) return Fail("cannot open the window");
+  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl.renderer) return Fail("cannot create a renderer");
+  if (SDL_RenderSetLogicalSize(sdl.renderer, static_cast<int>(Canvas::kScreenWidth), static_cast<int>(Canvas::kScreenHeight)) != 0)
+    return Fail("cannot set the logical canvas size");
+
+  Renderer renderer(sdl.renderer, options.assetsDir);
+  InputPump input(sdl.renderer);
+  Uint64 last = SDL_GetPerformanceCounter();
+  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool saved = false;
+  int frame = 0;
+  while (options.frames < 0 || frame < options.frames) {
+    Uint64 start = SDL_GetPerformanceCounter();
+    if (!input.Pump() || Application::quitRequested()) break;
+    if (input.deviceReset) renderer.ReleaseTextures();
+    if (Application::isPaused()) {
+      // Minimised or in the background the game does not run, as on a phone; the picture is
+      // kept up and the loop waits for the window to come back.
+      if (Scene* scene = Scene::Current()) renderer.Draw(*scene);
+      SDL_RenderPresent(sdl.renderer);
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    float dt = std::min(kMaxFrameSeconds, static_cast<float>(static_cast<double>(start - last) / freq));
+    last = start;
+    Engine::Frame(dt);
+    if (Scene* scene = Scene::Current()) renderer.Draw(*scene);
+    ++frame;
+    if (frame == options.frames && !options.screenshotPath.empty())
+      saved = SaveScreenshot(sdl.renderer, options.screenshotPath);  // before Present, which may discard the picture
+    SDL_RenderPresent(sdl.renderer);
+    PaceFrame(start);
+  }
+  // Stopped before the frame count (or none asked for): the screenshot shows the scene as it is now.
+  if (!options.screenshotPath.empty() && !saved) {
+    if (Scene* scene = Scene::Current()) renderer.Draw(*scene);
+    saved = SaveScreenshot(sdl.renderer, options.screenshotPath);
+  }
+  Application::NotifyQuit();
+  return options.screenshotPath.empty() || saved ? 0 : 1;
+}

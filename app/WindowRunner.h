@@ -1,0 +1,15 @@
+#pragma once
+// The game in a desktop window: SDL events into Input, one engine frame per displayed frame at
+// the target frame rate, the scene drawn on the 540 × 960 portrait canvas scaled into the window.
+// The scene is loaded before the runner starts.
+
+#include <string>
+
+struct WindowOptions {
+  int frames = -1;             // stop after this many frames; -1 runs until the window closes
+  std::string screenshotPath;  // when set, the last frame is saved there as PNG
+  std::string assetsDir;       // holds art/ with the SVG sprites
+};
+
+// 0 on a normal end; non-zero (with a message on stderr) when SDL cannot open the window.
+int RunWindow(const WindowOptions& options);

@@ -1,0 +1,384 @@
+#include "platform/render/Renderer.h"
+
+// Sections: drawer registry; frame; world; user interface; shapes.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/render/ShapeBuilder.h"
+#include "platform/render/SvgCache.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSpace.h"
+#include "platform/ui/UiWalk.h"
+
+namespace {
+
+constexpr Color kPlaceholder{1, 0, 1, 1};
+constexpr float kDisabledTint = 0.6f;
+constexpr float kPressedTint = 0.82f;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Color Scaled(Color c, float tint) { return {c.r * tint, c.g * tint, c.b * tint, c.a}; }
+
+void SetMods(SDL_Texture* texture, Color c) {
+  SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(texture, Byte(c.a));
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Vector2 Rotate(Vector2 v, float cosA, float sinA) { return {v.x * cosA - v.y * sinA, v.x * sinA + v.y * cosA}; }
+
+struct DrawerSlot {
+  int id;
+  Renderer::WorldDrawer drawer;
+};
+std::vector<DrawerSlot>& Drawers() {
+  static std::vector<DrawerSlot> drawers;
+  return drawers;
+}
+
+}  // namespace
+
+struct Renderer::Scratch {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+// ---- drawer registry ----
+
+int Renderer::AddWorldDrawer(WorldDrawer drawer) {
+  static int nextId = 1;
+  Drawers().push_back({nextId, std::move(drawer)});
+  return nextId++;
+}
+
+void Renderer::RemoveWorldDrawer(int id) {
+  auto& drawers = Drawers();
+  drawers.erase(std::remove_if(drawers.begin(), drawers.end(), [id](const DrawerSlot& s) { return s.id == id; }),
+                drawers.end());
+}
+
+// ---- frame ----
+
+Renderer::Renderer(SDL_Renderer* renderer, std::string assetsDir)
+    : sdl_(renderer),
+      svg_(std::make_unique<SvgCache>(renderer, std::move(assetsDir), SvgCache::Limits{})),
+      text_(std::make_unique<TextCache>(renderer)),
+      scratch_(std::make_unique<Scratch>()),
+      visit_([this](Graphic* g, const Rect& rect, const Rect& clip) { DrawGraphic(*g, rect, clip); }) {}
+
+Renderer::~Renderer() = default;
+
+Renderer::Stats Renderer::stats() const {
+  return {svg_->textureCount(), text_->blockCount(), svg_->rasterisations(), text_->renders()};
+}
+
+void Renderer::Draw(const Scene& scene) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl_, &sx, &sy);
+  pixelScale_ = std::max({sx, sy, 0.01f});
+  camera_ = Camera::main();
+
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  clipped_ = false;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_Color bg = ToSdl(camera_ ? camera_->background : Color::Black());
+  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(sdl_);
+
+  DrawWorld(scene);
+
+  CollectButtons(scene);
+  CollectCanvases(scene, canvases_);
+  for (Canvas* canvas : canvases_) {
+    canvasScale_ = CanvasScreenScale(canvas);
+    WalkCanvas(canvas, visit_);
+  }
+  SetClip({0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
+
+  svg_->EndFrame();
+  text_->EndFrame();
+}
+
+void Renderer::ReleaseTextures() {
+  svg_->Clear();
+  text_->Clear();
+}
+
+// ---- world ----
+
+void Renderer::DrawWorld(const Scene& scene) {
+  worldItems_.clear();
+  parts_.clear();
+  size_t sequence = 0;
+  scene.ForEachComponent([&](Component* c) {
+    auto* sprite = dynamic_cast<const SpriteRenderer*>(c);
+    if (sprite && sprite->isActiveAndEnabled()) worldItems_.push_back({sprite->sortingOrder, sequence++, sprite, 0});
+  });
+  for (const DrawerSlot& slot : Drawers()) slot.drawer(scene, parts_);
+  for (size_t i = 0; i < parts_.size(); ++i) worldItems_.push_back({parts_[i].first, sequence++, nullptr, i});
+  // std::sort with the sequence as tie-break: stable without stable_sort's temporary buffer.
+  std::sort(worldItems_.begin(), worldItems_.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
+
+  for (const WorldItem& item : worldItems_) {
+    if (const SpriteRenderer* s = item.sprite) {
+      const Transform* t = s->transform();
+      Vector3 scale = t->lossyScale();
+      DrawWorldQuad({s->sprite, t->position(), t->rotation(), {std::fabs(s->size.x * scale.x), std::fabs(s->size.y * scale.y)},
+                     s->pivot, s->flipX != (scale.x < 0), scale.y < 0, s->color, s->cornerRadius * std::fabs(scale.x)});
+    } else {
+      const DrawPart& p = parts_[item.part].second;
+      DrawWorldQuad({p.sprite, p.position, p.rotation, p.size, p.pivot, p.flipX, false, p.color, 0});
+    }
+  }
+}
+
+void Renderer::DrawWorldQuad(const WorldQuad& q) {
+  if (!camera_ || q.color.a <= 0) return;
+  float ppu = camera_->pixelsPerUnit();
+  Vector2 at = camera_->WorldToScreen(q.position);
+  float w = q.size.x * ppu, h = q.size.y * ppu;
+  if (w <= 0 || h <= 0) return;
+  // A circle around the pivot that holds the quad at any rotation; outside the screen, skip it.
+  float reach = w + h;
+  if (at.x + reach < 0 || at.x - reach > Canvas::kScreenWidth || at.y + reach < 0 || at.y - reach > Canvas::kScreenHeight)
+    return;
+  // Flipping mirrors the picture about its pivot.
+  float px = q.flipX ? 1 - q.pivot.x : q.pivot.x;
+  float py = q.flipY ? q.pivot.y : 1 - q.pivot.y;
+  Rect dst{at.x - px * w, at.y - py * h, w, h};
+  float angle = -q.rotation;  // SDL turns clockwise on the y-down screen
+
+  if (q.sprite.empty()) {
+    FillRoundedRect(dst, q.cornerRadius * ppu, q.color, angle, at);
+    return;
+  }
+  SvgCache::Raster raster = svg_->Get(q.sprite, static_cast<int>(std::lround(w * pixelScale_)),
+                                      static_cast<int>(std::lround(h * pixelScale_)));
+  if (!raster.texture) {
+    FillRoundedRect(dst, 0, kPlaceholder, angle, at);
+    return;
+  }
+  SetMods(raster.texture, q.color);
+  SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+  SDL_FPoint centre{px * w, py * h};
+  int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(sdl_, raster.texture, nullptr, &d, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+// ---- user interface ----
+
+void Renderer::CollectButtons(const Scene& scene) {
+  buttons_.clear();
+  scene.ForEachComponent([&](Component* c) {
+    auto* b = dynamic_cast<const Button*>(c);
+    if (b && b->targetGraphic && b->isActiveAndEnabled()) buttons_.push_back({b->targetGraphic, b});
+  });
+  std::sort(buttons_.begin(), buttons_.end());
+}
+
+float Renderer::TintOf(const Graphic& g) const {
+  auto it = std::lower_bound(buttons_.begin(), buttons_.end(), std::pair<const Graphic*, const Button*>{&g, nullptr});
+  if (it == buttons_.end() || it->first != &g) return 1;
+  if (!it->second->interactable) return kDisabledTint;
+  return it->second->pressed ? kPressedTint : 1;
+}
+
+void Renderer::DrawGraphic(const Graphic& g, const Rect& rect, const Rect& clip) {
+  if (rect.width <= 0 || rect.height <= 0 || g.color.a <= 0) return;
+  Rect visible = Intersect(rect, clip);
+  if (visible.width <= 0 || visible.height <= 0) return;
+  SetClip(clip);
+  float tint = TintOf(g);
+  if (auto* image = dynamic_cast<const Image*>(&g))
+    DrawImage(*image, rect, Scaled(image->color, tint));
+  else if (auto* text = dynamic_cast<const Text*>(&g))
+    DrawText(*text, rect, tint);
+}
+
+void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
+  float fill = Mathf::Clamp01(image.fillAmount);
+  FillMethod method = image.fillMethod;
+  if (method != FillMethod::None && fill <= 0) return;
+  bool radial = method == FillMethod::Radial && fill < 1;
+  Rect shown = Snap(rect);
+  Rect part = shown;  // the destination of a horizontal or vertical fill
+  if (method == FillMethod::Horizontal) part.width *= fill;
+  if (method == FillMethod::Vertical) {
+    part.y += shown.height * (1 - fill);
+    part.height *= fill;
+  }
+
+  if (image.sprite.empty()) {
+    if (radial) {
+      ShapeBuilder::RadialFill(shown, fill, points_);
+      FillFan(nullptr, shown, color);
+    } else {
+      FillRoundedRect(part, image.cornerRadius * canvasScale_, color, 0, {});
+    }
+    return;
+  }
+  SvgCache::Raster raster = svg_->Get(image.sprite, static_cast<int>(std::lround(shown.width * pixelScale_)),
+                                      static_cast<int>(std::lround(shown.height * pixelScale_)));
+  if (!raster.texture) {
+    FillRoundedRect(shown, 0, kPlaceholder, 0, {});
+    return;
+  }
+  if (radial) {
+    ShapeBuilder::RadialFill(shown, fill, points_);
+    FillFan(raster.texture, shown, color);
+    return;
+  }
+  SetMods(raster.texture, color);
+  SDL_Rect src{0, 0, raster.width, raster.height};
+  if (method == FillMethod::Horizontal) src.w = static_cast<int>(std::lround(raster.width * fill));
+  if (method == FillMethod::Vertical) {
+    src.h = static_cast<int>(std::lround(raster.height * fill));
+    src.y = raster.height - src.h;
+  }
+  if (src.w <= 0 || src.h <= 0) return;
+  SDL_FRect dst{part.x, part.y, part.width, part.height};
+  SDL_RenderCopyF(sdl_, raster.texture, &src, &dst);
+}
+
+void Renderer::DrawText(const Text& text, const Rect& rect, float tint) {
+  if (text.text.empty()) return;
+  int pixelSize = static_cast<int>(std::lround(text.fontSize * canvasScale_ * pixelScale_));
+  if (pixelSize < 3) return;  // too small to read; world texts far away
+  auto rgb = [](Color c) { return uint32_t{Byte(c.r)} << 16 | uint32_t{Byte(c.g)} << 8 | Byte(c.b); };
+  TextRequest request;
+  request.text = text.text;
+  request.pixelSize = pixelSize;
+  request.boxWidth = static_cast<int>(std::lround(rect.width * pixelScale_));
+  request.boxHeight = static_cast<int>(std::lround(rect.height * pixelScale_));
+  request.rgb = rgb(text.color);
+  request.outlineRgba = rgb(text.outlineColor) << 8 | Byte(text.outlineColor.a);
+  request.bold = text.bold;
+  request.outline = text.outline;
+  request.align = text.alignment;
+  TextCache::Block block = text_->Get(request);
+  if (!block.texture) return;
+
+  float w = block.width / pixelScale_, h = block.height / pixelScale_;
+  float x = text.alignment == TextAlign::Left    ? rect.x
+            : text.alignment == TextAlign::Right ? rect.x + rect.width - w
+                                                 : rect.x + (rect.width - w) / 2;
+  float y = rect.y + (rect.height - h) / 2;
+  // Whole physical pixels: the block was rendered for exactly this size.
+  SDL_FRect dst{std::round(x * pixelScale_) / pixelScale_, std::round(y * pixelScale_) / pixelScale_, w, h};
+  SetMods(block.texture, Scaled({1, 1, 1, text.color.a}, tint));
+  SDL_RenderCopyF(sdl_, block.texture, nullptr, &dst);
+}
+
+// ---- shapes ----
+
+void Renderer::SetClip(const Rect& clip) {
+  bool whole = clip.x <= 0 && clip.y <= 0 && clip.x + clip.width >= Canvas::kScreenWidth &&
+               clip.y + clip.height >= Canvas::kScreenHeight;
+  if (whole) {
+    if (clipped_) SDL_RenderSetClipRect(sdl_, nullptr);
+    clipped_ = false;
+    return;
+  }
+  int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
+  int x1 = static_cast<int>(std::ceil(clip.x + clip.width)), y1 = static_cast<int>(std::ceil(clip.y + clip.height));
+  int wanted[4] = {x0, y0, x1 - x0, y1 - y0};
+  if (clipped_ && std::equal(wanted, wanted + 4, clip_)) return;
+  std::copy(wanted, wanted + 4, clip_);
+  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderSetClipRect(sdl_, &r);
+  clipped_ = true;
+}
+
+Rect Renderer::Snap(const Rect& r) const {
+  float s = pixelScale_;
+  float x0 = std::round(r.x * s) / s, y0 = std::round(r.y * s) / s;
+  float x1 = std::round((r.x + r.width) * s) / s, y1 = std::round((r.y + r.height) * s) / s;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Renderer::FillRoundedRect(const Rect& r, float radius, Color color, float angle, Vector2 pivot) {
+  if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
+  if (radius <= 0 && angle == 0) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_FRect f{r.x, r.y, r.width, r.height};
+    SDL_RenderFillRectF(sdl_, &f);
+    return;
+  }
+  int segments = radius > 0 ? ShapeBuilder::CornerSegments(radius * pixelScale_) : 1;
+  ShapeBuilder::RoundedRect(r, radius, segments, points_, normals_);
+  if (angle != 0) {
+    float a = angle * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+    for (size_t i = 0; i < points_.size(); ++i) {
+      points_[i] = pivot + Rotate(points_[i] - pivot, c, s);
+      normals_[i] = Rotate(normals_[i], c, s);
+    }
+  }
+  FillConvex(color);
+}
+
+// Fills the convex outline in points_ with a one-pixel fade at its edge, which stands in for
+// anti-aliasing that SDL's geometry does not do.
+void Renderer::FillConvex(Color color) {
+  auto& v = scratch_->vertices;
+  auto& idx = scratch_->indices;
+  v.clear();
+  idx.clear();
+  int n = static_cast<int>(points_.size());
+  if (n < 3) return;
+  Vector2 centre;
+  for (Vector2 p : points_) centre += p;
+  centre = centre / static_cast<float>(n);
+  float half = 0.5f / pixelScale_;
+  SDL_Color solid = ToSdl(color), clear = solid;
+  clear.a = 0;
+  v.push_back({{centre.x, centre.y}, solid, {0, 0}});
+  for (int i = 0; i < n; ++i) {
+    Vector2 p = points_[i] - normals_[i] * half;
+    v.push_back({{p.x, p.y}, solid, {0, 0}});
+  }
+  for (int i = 0; i < n; ++i) {
+    Vector2 p = points_[i] + normals_[i] * half;
+    v.push_back({{p.x, p.y}, clear, {0, 0}});
+  }
+  for (int i = 0; i < n; ++i) {
+    int a = 1 + i, b = 1 + (i + 1) % n, oa = 1 + n + i, ob = 1 + n + (i + 1) % n;
+    idx.insert(idx.end(), {0, a, b, a, oa, ob, a, ob, b});
+  }
+  SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+// A fan over points_ (centre first); texture coordinates map uvRect onto the whole texture.
+// Geometry takes its colour from the vertices, not from the texture's colour modulation.
+void Renderer::FillFan(SDL_Texture* texture, const Rect& uvRect, Color color) {
+  auto& v = scratch_->vertices;
+  auto& idx = scratch_->indices;
+  v.clear();
+  idx.clear();
+  int n = static_cast<int>(points_.size());
+  if (n < 3) return;
+  SDL_Color c = ToSdl(color);
+  for (Vector2 p : points_)
+    v.push_back({{p.x, p.y}, c, {(p.x - uvRect.x) / uvRect.width, (p.y - uvRect.y) / uvRect.height}});
+  for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
+  SDL_RenderGeometry(sdl_, texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Draws a scene onto an SDL renderer and only reads it. Order: the main camera's background;
+// world sprites and the parts of figures, by sorting order and then creation order; world
+// canvases; screen canvases — the canvases in the order the pointer resolves hits (UiWalk), each
+// graphic clipped to its nearest RectMask. Art and text are rasterised at the physical pixel
+// size of the window, so they stay sharp when the 540 × 960 canvas is scaled.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/DrawPart.h"
+#include "platform/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+class Scene;
+class Camera;
+class Canvas;
+class Graphic;
+class Image;
+class Text;
+class Button;
+class SpriteRenderer;
+class SvgCache;
+class TextCache;
+
+class Renderer {
+ public:
+  // Parts handed over by a drawing layer the renderer does not know (the figures of the
+  // skeletal-animation layer), each with its sorting order among the world sprites.
+  using WorldParts = std::vector<std::pair<int, DrawPart>>;
+  using WorldDrawer = std::function<void(const Scene&, WorldParts&)>;
+  // Registered for every renderer; returns an id for RemoveWorldDrawer. A drawer appends to the
+  // list it is given and must not add or remove drawers while it runs.
+  static int AddWorldDrawer(WorldDrawer drawer);
+  static void RemoveWorldDrawer(int id);
+
+  // Borrows the SDL renderer; assetsDir holds art/ with the SVG sprites.
+  Renderer(SDL_Renderer* renderer, std::string assetsDir);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer();
+
+  void Draw(const Scene& scene);
+  // Forgets every cached texture; call it when SDL reports that the render device was reset.
+  void ReleaseTextures();
+
+  struct Stats {
+    size_t svgTextures = 0;
+    size_t textBlocks = 0;
+    uint64_t rasterisations = 0;  // SVG rasters made since the start
+    uint64_t textRenders = 0;     // text blocks rendered since the start
+  };
+  Stats stats() const;
+
+ private:
+  struct WorldItem {
+    int order;
+    size_t sequence;  // creation order breaks ties
+    const SpriteRenderer* sprite;  // nullptr: parts_[part]
+    size_t part;
+  };
+  struct WorldQuad {
+    std::string_view sprite;
+    Vector3 position;
+    float rotation;  // world degrees, counter-clockwise
+    Vector2 size;    // world units
+    Vector2 pivot;
+    bool flipX, flipY;
+    Color color;
+    float cornerRadius;  // world units
+  };
+  struct Scratch;
+
+  void DrawWorld(const Scene& scene);
+  void DrawWorldQuad(const WorldQuad& q);
+  void CollectButtons(const Scene& scene);
+  void DrawGraphic(const Graphic& g, const Rect& rect, const Rect& clip);
+  void DrawImage(const Image& image, const Rect& rect, Color color);
+  void DrawText(const Text& text, const Rect& rect, float tint);
+  float TintOf(const Graphic& g) const;
+
+  void SetClip(const Rect& clip);
+  void FillRoundedRect(const Rect& r, float radius, Color color, float angle, Vector2 pivot);
+  void FillConvex(Color color);
+  void FillFan(SDL_Texture* texture, const Rect& uvRect, Color color);
+  Rect Snap(const Rect& r) const;
+
+  SDL_Renderer* sdl_;  // borrowed
+  std::unique_ptr<SvgCache> svg_;
+  std::unique_ptr<TextCache> text_;
+  std::unique_ptr<Scratch> scratch_;
+  float pixelScale_ = 1;  // physical pixels per logical pixel
+  const Camera* camera_ = nullptr;
+  float canvasScale_ = 1;  // logical pixels per canvas unit of the canvas being drawn
+  bool clipped_ = false;
+  int clip_[4] = {0, 0, 0, 0};
+  std::vector<WorldItem> worldItems_;
+  WorldParts parts_;
+  std::vector<Canvas*> canvases_;
+  std::vector<std::pair<const Graphic*, const Button*>> buttons_;  // by target graphic
+  std::vector<Vector2> points_, normals_;
+  std::function<void(Graphic*, const Rect&, const Rect&)> visit_;
+};

@@ -1,0 +1,138 @@
+#include "platform/render/SvgCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.h"
+
+SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
+    : renderer_(renderer), artDir_(std::move(assetsDir) + "/art/"), limits_(limits) {}
+
+SvgCache::~SvgCache() {
+  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.raster.texture);
+}
+
+bool SvgCache::IsSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/' || c == ' ';
+  });
+}
+
+// Rounds a size up to a step of about 1/64 of it, so a growing sprite reuses nearby rasters.
+static int Quantize(int pixels) {
+  pixels = std::clamp(pixels, 1, 4096);
+  if (pixels <= 64) return pixels;
+  int step = static_cast<int>(std::bit_ceil(static_cast<unsigned>(pixels)) / 64);
+  return (pixels + step - 1) / step * step;
+}
+
+SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
+  width = Quantize(width);
+  height = Quantize(height);
+  if (auto it = entries_.find(KeyView{name, width, height}); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.raster;
+  }
+  const Source& source = SourceFor(name);
+  if (source.svg.empty()) return {};
+  if (rasterisedThisFrame_ >= limits_.rasterisationsPerFrame)
+    if (Raster near = NearestExisting(name, width); near.texture) return near;
+  Raster raster = Rasterise(source, width, height);
+  if (!raster.texture) return {};
+  size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
+  entries_.emplace(Key{std::string(name), width, height}, Entry{raster, bytes, frame_});
+  bytes_ += bytes;
+  return raster;
+}
+
+const SvgCache::Source& SvgCache::SourceFor(std::string_view name) {
+  if (auto it = sources_.find(name); it != sources_.end()) return it->second;
+  Source source;
+  std::string path = artDir_ + std::string(name) + ".svg";
+  if (!IsSafeName(name)) {
+    Log::Warning("sprite \"", name, "\" is not a relative asset name under art/; drawing a placeholder");
+  } else if (std::ifstream in(path, std::ios::binary); !in) {
+    Log::Warning("missing art \"", name, "\" (no file ", path, "); drawing a placeholder");
+  } else {
+    std::ostringstream text;
+    text << in.rdbuf();
+    source.svg = text.str();
+    SDL_RWops* rw = SDL_RWFromConstMem(source.svg.data(), static_cast<int>(source.svg.size()));
+    SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!natural || natural->w <= 0 || natural->h <= 0) {
+      Log::Warning("art \"", name, "\" is not a readable SVG (", IMG_GetError(), "); drawing a placeholder");
+      source.svg.clear();
+    } else {
+      source.width = natural->w;
+      source.height = natural->h;
+    }
+    if (natural) SDL_FreeSurface(natural);
+  }
+  return sources_.emplace(std::string(name), std::move(source)).first->second;
+}
+
+SvgCache::Raster SvgCache::Rasterise(const Source& source, int width, int height) {
+  // The rasteriser keeps the art's aspect; asking for the size that covers the target means the
+  // stretch to the on-screen rectangle only ever shrinks, which stays sharp.
+  float scale = std::max(static_cast<float>(width) / source.width, static_cast<float>(height) / source.height);
+  int w = std::max(1, static_cast<int>(std::ceil(source.width * scale)));
+  int h = std::max(1, static_cast<int>(std::ceil(source.height * scale)));
+  SDL_RWops* rw = SDL_RWFromConstMem(source.svg.data(), static_cast<int>(source.svg.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!surface) return {};
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  Raster raster{texture, surface->w, surface->h};
+  SDL_FreeSurface(surface);
+  if (!texture) return {};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  ++rasterisations_;
+  ++rasterisedThisFrame_;
+  return raster;
+}
+
+SvgCache::Raster SvgCache::NearestExisting(std::string_view name, int width) {
+  auto best = entries_.end();
+  for (auto it = entries_.lower_bound(KeyView{name, INT_MIN, INT_MIN}); it != entries_.end() && it->first.name == name; ++it)
+    if (best == entries_.end() || std::abs(it->first.width - width) < std::abs(best->first.width - width)) best = it;
+  if (best == entries_.end()) return {};
+  best->second.lastUsed = frame_;
+  return best->second.raster;
+}
+
+void SvgCache::Evict(std::map<Key, Entry, KeyLess>::iterator it) {
+  SDL_DestroyTexture(it->second.raster.texture);
+  bytes_ -= it->second.bytes;
+  entries_.erase(it);
+}
+
+void SvgCache::Clear() {
+  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.raster.texture);
+  entries_.clear();
+  bytes_ = 0;
+}
+
+void SvgCache::EndFrame() {
+  while (entries_.size() > limits_.maxTextures || bytes_ > limits_.maxBytes) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.lastUsed < frame_ && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == entries_.end()) break;  // everything left was drawn this frame
+    Evict(oldest);
+  }
+  ++frame_;
+  rasterisedThisFrame_ = 0;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Rasterised SVG art by asset name and pixel size ("ui/button_green" is
+// <assets>/art/ui/button_green.svg). Textures are kept in a bounded cache, least recently used
+// first out; a missing or unreadable asset is logged once and reported as missing, never thrown.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class SvgCache {
+ public:
+  struct Raster {
+    SDL_Texture* texture = nullptr;  // nullptr: the asset is missing
+    int width = 0, height = 0;       // pixels of the texture
+  };
+  struct Limits {
+    size_t maxTextures = 256;
+    size_t maxBytes = size_t{96} << 20;
+    int rasterisationsPerFrame = 8;  // beyond this, a sprite that changes size every frame reuses a near size
+  };
+
+  SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits);
+  SvgCache(const SvgCache&) = delete;
+  SvgCache& operator=(const SvgCache&) = delete;
+  ~SvgCache();
+
+  // The art rasterised to cover width × height pixels (sizes are rounded up slightly so a
+  // sprite that grows every frame does not make a texture per pixel).
+  Raster Get(std::string_view name, int width, int height);
+  // Evicts textures over the limits that were not used this frame.
+  void EndFrame();
+  // Drops every texture (the render device was reset and they are gone).
+  void Clear();
+
+  size_t textureCount() const { return entries_.size(); }
+  uint64_t rasterisations() const { return rasterisations_; }
+  // Asset names are relative paths of letters, digits, '_', '-', '.', '/' without "..".
+  static bool IsSafeName(std::string_view name);
+
+ private:
+  struct Key {
+    std::string name;
+    int width, height;
+  };
+  struct KeyView {
+    std::string_view name;
+    int width, height;
+  };
+  struct KeyLess {
+    using is_transparent = void;
+    static KeyView View(const Key& k) { return {k.name, k.width, k.height}; }
+    static KeyView View(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      KeyView x = View(a), y = View(b);
+      return std::tie(x.name, x.width, x.height) < std::tie(y.name, y.width, y.height);
+    }
+  };
+  struct Entry {
+    Raster raster;
+    size_t bytes = 0;
+    uint64_t lastUsed = 0;
+  };
+  struct Source {
+    std::string svg;  // empty when missing
+    int width = 0, height = 0;  // natural size, pixels
+  };
+
+  const Source& SourceFor(std::string_view name);
+  Raster Rasterise(const Source& source, int width, int height);
+  Raster NearestExisting(std::string_view name, int width);
+  void Evict(std::map<Key, Entry, KeyLess>::iterator it);
+
+  SDL_Renderer* renderer_;  // borrowed
+  std::string artDir_;
+  Limits limits_;
+  std::map<Key, Entry, KeyLess> entries_;
+  std::map<std::string, Source, std::less<>> sources_;
+  size_t bytes_ = 0;
+  uint64_t frame_ = 1;
+  uint64_t rasterisations_ = 0;
+  int rasterisedThisFrame_ = 0;
+};

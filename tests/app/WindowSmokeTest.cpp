@@ -1,0 +1,543 @@
+// The game in a real window (under Xvfb), and the renderer drawing scenes into an offscreen
+// software renderer, checked pixel by pixel.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShapeBuilder.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FreshDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// ---- the window ----
+
+TEST(WindowSmokeTest, SmokeSceneRunsInAWindowAndSavesItsLastFrame) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path dir = FreshDir("idle-window-smoke");
+  fs::path shot = dir / "shot.png";
+  // The system's D-Bus and sound libraries keep a few allocations until exit, which a sanitizer
+  // build would report as leaks of the child; our own leaks show in the in-process tests.
+  std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1100x24' " + Quote(IDLE_BINARY) +
+                        " --scene Smoke --frames 30 --screenshot " + Quote(shot.string()) + " --data-dir " +
+                        Quote((dir / "data").string()) + " >" + Quote((dir / "log.txt").string()) + " 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream logFile(dir / "log.txt");
+  std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(status, 0) << log;
+  ASSERT_TRUE(fs::exists(shot)) << log;
+
+  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(image, nullptr);
+  EXPECT_NEAR(static_cast<float>(image->w) / image->h, 540.f / 960.f, 0.01f) << "the portrait canvas keeps its shape";
+  std::set<uint32_t> colours;
+  for (int y = 0; y < image->h; y += 2)
+    for (int x = 0; x < image->w; x += 2)
+      colours.insert(static_cast<const uint32_t*>(image->pixels)[y * image->pitch / 4 + x] & 0xFFFFFF);
+  SDL_FreeSurface(image);
+  // Background, floor, button, white text with its outline and their smooth edges.
+  EXPECT_GE(colours.size(), 8u);
+  fs::remove_all(dir);
+}
+
+// ---- the renderer, offscreen ----
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 540, kH = 960;
+
+  void SetUp() override {
+    assets_ = FreshDir("idle-render-assets");
+    fs::create_directories(assets_ / "art/test");
+    std::ofstream(assets_ / "art/test/white.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><rect width='64' height='64' fill='#ffffff'/></svg>";
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+    renderer_ = std::make_unique<Renderer>(sdl_, assets_.string());
+    Scene::SetCurrent(&scene_);
+    GameObject* cam = scene_.CreateGameObject("Main Camera");
+    camera_ = cam->AddComponent<Camera>();
+    camera_->orthographicSize = 5;  // 96 pixels per unit
+    camera_->background = {0, 0, 0, 1};
+  }
+  void TearDown() override {
+    renderer_.reset();
+    SDL_DestroyRenderer(sdl_);
+    SDL_FreeSurface(surface_);
+    Scene::SetCurrent(nullptr);
+    fs::remove_all(assets_);
+  }
+
+  // One frame: the scene's step (which carries out destroys), then drawing.
+  void Draw() {
+    scene_.Step(1 / 60.f);
+    renderer_->Draw(scene_);
+    SDL_RenderPresent(sdl_);
+  }
+  Rgb At(int x, int y) const {
+    uint32_t p = static_cast<const uint32_t*>(surface_->pixels)[y * surface_->pitch / 4 + x];
+    return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+  }
+  // Screen position of a world point.
+  static int Sx(float x) { return static_cast<int>(270 + x * 96); }
+  static int Sy(float y) { return static_cast<int>(480 - y * 96); }
+
+  SpriteRenderer* Sprite(Vector3 at, Vector2 size, Color color, int order = 0) {
+    GameObject* o = scene_.CreateGameObject("Sprite");
+    o->transform()->localPosition = at;
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->size = size;
+    s->color = color;
+    s->sortingOrder = order;
+    return s;
+  }
+  GameObject* Canvas() {
+    GameObject* o = scene_.CreateGameObject("Canvas");
+    o->AddComponent<::Canvas>();
+    o->AddComponent<RectTransform>();
+    return o;
+  }
+  // An element by its screen rectangle (x, y from the top-left, y-down, as the checks read).
+  GameObject* Element(GameObject* parent, float x, float y, float w, float h) {
+    GameObject* o = scene_.CreateGameObject("Element", parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->anchoredPosition = {x, kH - y - h};
+    rt->sizeDelta = {w, h};
+    return o;
+  }
+  Image* Panel(GameObject* parent, float x, float y, float w, float h, Color color) {
+    auto* image = Element(parent, x, y, w, h)->AddComponent<Image>();
+    image->color = color;
+    return image;
+  }
+  Text* Label(GameObject* parent, float x, float y, float w, float h, std::string content, float size) {
+    auto* text = Element(parent, x, y, w, h)->AddComponent<Text>();
+    text->text = std::move(content);
+    text->fontSize = size;
+    return text;
+  }
+  // Bounding box of pixels brighter than the black background inside an area.
+  struct Box {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < 0; }
+  };
+  Box Lit(int ax, int ay, int aw, int ah) const {
+    Box b;
+    for (int y = ay; y < ay + ah; ++y)
+      for (int x = ax; x < ax + aw; ++x)
+        if (Rgb c = At(x, y); c.r + c.g + c.b > 120) {
+          b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+        }
+    return b;
+  }
+
+  fs::path assets_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  Scene scene_{"RenderTest"};
+  Camera* camera_ = nullptr;
+};
+
+constexpr Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1};
+
+TEST_F(RendererTest, ClearsWithTheCameraBackground) {
+  camera_->background = Color::FromHex(0x336699FF);
+  Draw();
+  Rgb c = At(10, 10);
+  EXPECT_EQ(c.r, 0x33);
+  EXPECT_EQ(c.g, 0x66);
+  EXPECT_EQ(c.b, 0x99);
+}
+
+TEST_F(RendererTest, WorldSpritesDrawBySortingOrderThenCreationOrder) {
+  struct Case {
+    int firstOrder, secondOrder;
+    bool firstOnTop;
+  };
+  for (Case c : {Case{1, 0, true}, Case{0, 1, false}, Case{3, 3, false}}) {
+    SpriteRenderer* first = Sprite({0, 0}, {1, 1}, kRed, c.firstOrder);
+    SpriteRenderer* second = Sprite({0.25f, 0}, {1, 1}, kBlue, c.secondOrder);
+    Draw();
+    Rgb centre = At(Sx(0), Sy(0));
+    EXPECT_EQ(centre.r > 200, c.firstOnTop) << c.firstOrder << " vs " << c.secondOrder;
+    EXPECT_EQ(centre.b > 200, !c.firstOnTop) << c.firstOrder << " vs " << c.secondOrder;
+    EXPECT_GT(At(Sx(0.7f), Sy(0)).b, 200) << "only the second reaches here";
+    EXPECT_LT(At(Sx(-0.7f), Sy(0)).r, 20) << "beyond both sprites";
+    scene_.Destroy(first->gameObject());
+    scene_.Destroy(second->gameObject());
+  }
+}
+
+TEST_F(RendererTest, SpritesTurnCounterClockwiseAboutTheirPivot) {
+  SpriteRenderer* bar = Sprite({0, 0}, {2, 0.5f}, kGreen);
+  bar->pivot = {0, 0.5f};                       // the left end sits on the object
+  bar->transform()->localRotation = 90;         // so the bar points up
+  Draw();
+  EXPECT_GT(At(Sx(0), Sy(1.5f)).g, 200);
+  EXPECT_LT(At(Sx(0), Sy(-0.5f)).g, 20);
+  EXPECT_LT(At(Sx(1.5f), Sy(0)).g, 20);
+}
+
+TEST_F(RendererTest, MaskClipsDescendants) {
+  GameObject* canvas = Canvas();
+  Image* viewport = Panel(canvas, 100, 100, 200, 200, {0, 0, 0.3f, 1});
+  viewport->gameObject()->AddComponent<RectMask>();
+  // A child twice as wide as its mask, in the mask's own coordinates.
+  GameObject* row = scene_.CreateGameObject("Row", viewport->gameObject());
+  auto* rt = row->AddComponent<RectTransform>();
+  rt->Place({0, 0.5f}, {100, 0}, {400, 40});
+  rt->pivot = {0, 0.5f};
+  row->AddComponent<Image>()->color = kRed;
+  Draw();
+  EXPECT_GT(At(250, 200).r, 200) << "inside the mask";
+  EXPECT_LT(At(350, 200).r, 20) << "the part of the row beyond the mask is cut";
+  EXPECT_LT(At(150, 200).r, 20) << "the row starts at the mask's centre";
+}
+
+TEST_F(RendererTest, FillFractionsShowTheirPartOnly) {
+  struct Case {
+    FillMethod method;
+    float amount;
+    std::vector<std::pair<int, int>> shown, hidden;  // offsets inside a 200 × 200 image
+  };
+  const std::vector<Case> cases = {
+      {FillMethod::Horizontal, 0.5f, {{50, 100}}, {{150, 100}}},
+      {FillMethod::Vertical, 0.25f, {{100, 180}}, {{100, 120}, {100, 20}}},
+      {FillMethod::Radial, 0.25f, {{150, 50}}, {{50, 50}, {150, 150}, {50, 150}}},
+      {FillMethod::Radial, 0.75f, {{150, 50}, {150, 150}, {50, 150}}, {{50, 50}}},
+      {FillMethod::Horizontal, 0, {}, {{10, 100}}},
+  };
+  GameObject* canvas = Canvas();
+  for (const char* sprite : {"", "test/white"}) {
+    for (const Case& c : cases) {
+      Image* image = Panel(canvas, 100, 100, 200, 200, kRed);
+      image->sprite = sprite;
+      image->fillMethod = c.method;
+      image->fillAmount = c.amount;
+      Draw();
+      for (auto [x, y] : c.shown) EXPECT_GT(At(100 + x, 100 + y).r, 200) << sprite << " " << c.amount << " at " << x << "," << y;
+      for (auto [x, y] : c.hidden) EXPECT_LT(At(100 + x, 100 + y).r, 20) << sprite << " " << c.amount << " at " << x << "," << y;
+      scene_.Destroy(image->gameObject());
+    }
+  }
+}
+
+TEST_F(RendererTest, SvgArtTakesTheImageColour) {
+  Image* image = Panel(Canvas(), 100, 100, 100, 100, {0, 1, 0, 1});
+  image->sprite = "test/white";
+  Draw();
+  Rgb c = At(150, 150);
+  EXPECT_LT(c.r, 10);
+  EXPECT_GT(c.g, 245);
+}
+
+TEST_F(RendererTest, ButtonsShowTheirStateOnTheirTargetGraphic) {
+  struct Case {
+    bool interactable, pressed;
+    int low, high;  // expected red channel
+  };
+  for (Case c : {Case{true, false, 198, 202}, Case{true, true, 150, 180}, Case{false, false, 100, 140}}) {
+    Image* face = Panel(Canvas(), 100, 100, 100, 100, Color::FromHex(0xC8C8C8FF));
+    auto* button = face->gameObject()->AddComponent<Button>();
+    button->targetGraphic = face;
+    button->interactable = c.interactable;
+    button->pressed = c.pressed;
+    Draw();
+    EXPECT_GE(At(150, 150).r, c.low) << c.interactable << c.pressed;
+    EXPECT_LE(At(150, 150).r, c.high) << c.interactable << c.pressed;
+    scene_.Destroy(face->gameObject()->parent());
+  }
+}
+
+TEST_F(RendererTest, MissingOrUnsafeArtDrawsAPlaceholderAndWarnsOnce) {
+  for (const char* name : {"test/nothing_here", "../outside", "/etc/passwd"}) {
+    std::vector<std::string> warnings;
+    Log::SetQuiet(true);
+    Log::SetSink([&](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Warning) warnings.push_back(line);
+    });
+    Image* image = Panel(Canvas(), 100, 100, 100, 100, Color::White());
+    image->sprite = name;
+    Draw();
+    Draw();
+    Log::SetSink({});
+    Log::SetQuiet(false);
+    Rgb c = At(150, 150);
+    EXPECT_EQ(c.r, 255) << name;
+    EXPECT_EQ(c.g, 0) << name;
+    EXPECT_EQ(c.b, 255) << name;
+    ASSERT_EQ(warnings.size(), 1u) << name;
+    EXPECT_NE(warnings[0].find(name), std::string::npos) << warnings[0];
+    scene_.Destroy(image->gameObject()->parent());
+  }
+}
+
+TEST_F(RendererTest, RichTextRunsKeepTheirColours) {
+  Text* text = Label(Canvas(), 20, 100, 500, 80, "WWW <color=#FF0000FF>RRR</color>", 48);
+  text->alignment = TextAlign::Left;
+  Draw();
+  int whiteRight = -1, redLeft = 1 << 20, reds = 0;
+  for (int y = 100; y < 180; ++y)
+    for (int x = 20; x < 520; ++x) {
+      Rgb c = At(x, y);
+      if (c.r > 200 && c.g > 200 && c.b > 200) whiteRight = std::max(whiteRight, x);
+      if (c.r > 200 && c.g < 40 && c.b < 40) redLeft = std::min(redLeft, x), ++reds;
+    }
+  EXPECT_GT(whiteRight, 0);
+  EXPECT_GT(reds, 100);
+  EXPECT_LT(whiteRight, redLeft) << "the untagged run comes first, in the element's colour";
+}
+
+TEST_F(RendererTest, TextOutlineIsDrawnUnderTheFill) {
+  Text* text = Label(Canvas(), 20, 100, 500, 100, "I", 80);
+  text->outline = true;
+  text->outlineColor = kBlue;
+  Draw();
+  Box lit = Lit(20, 100, 500, 100);
+  ASSERT_FALSE(lit.empty());
+  int mid = (lit.y0 + lit.y1) / 2, centre = (lit.x0 + lit.x1) / 2;
+  Rgb core = At(centre, mid), edge = At(lit.x0 + 1, mid);
+  EXPECT_GT(core.r, 240) << "white fill in the middle of the stroke";
+  EXPECT_GT(edge.b, 200) << "blue outline around it";
+  EXPECT_LT(edge.r, 80);
+}
+
+TEST_F(RendererTest, TextIsAlignedInsideItsRectangle) {
+  struct Case {
+    TextAlign align;
+    int expectLeft, expectRight;  // -1: not checked
+  };
+  for (Case c : {Case{TextAlign::Left, 100, -1}, Case{TextAlign::Right, -1, 440}, Case{TextAlign::Center, -1, -1}}) {
+    Text* text = Label(Canvas(), 100, 100, 340, 60, "Cash", 32);
+    text->alignment = c.align;
+    Draw();
+    Box lit = Lit(0, 80, kW, 100);
+    ASSERT_FALSE(lit.empty());
+    if (c.expectLeft >= 0) {
+      EXPECT_NEAR(lit.x0, c.expectLeft, 6);
+    }
+    if (c.expectRight >= 0) {
+      EXPECT_NEAR(lit.x1, c.expectRight, 6);
+    }
+    if (c.align == TextAlign::Center) {
+      EXPECT_NEAR((lit.x0 + lit.x1) / 2, 270, 4);
+    }
+    EXPECT_NEAR((lit.y0 + lit.y1) / 2, 130, 8) << "centred vertically";
+    scene_.Destroy(text->gameObject()->parent());
+  }
+}
+
+TEST_F(RendererTest, LongTextWrapsOrShrinksToStayInsideItsRectangle) {
+  struct Case {
+    float height;
+    bool wraps;
+  };
+  for (Case c : {Case{60, false}, Case{300, true}}) {
+    Text* text = Label(Canvas(), 170, 100, 200, c.height, "Upgrade the kitchen to level ten", 32);
+    Draw();
+    Box lit = Lit(0, 0, kW, 500);
+    ASSERT_FALSE(lit.empty());
+    EXPECT_GE(lit.x0, 168) << c.height;
+    EXPECT_LE(lit.x1, 372) << c.height;
+    if (c.wraps) {
+      EXPECT_GT(lit.y1 - lit.y0, 80) << "several lines at full size";
+    } else {
+      EXPECT_LT(lit.y1 - lit.y0, 40) << "one line, shrunk";
+    }
+    scene_.Destroy(text->gameObject()->parent());
+  }
+}
+
+TEST_F(RendererTest, AnIdleFrameRendersNothingNewAndUnusedTextIsFreed) {
+  GameObject* canvas = Canvas();
+  Text* text = Label(canvas, 20, 100, 500, 80, "Cash: <color=#00FFDFFF>12K</color>", 40);
+  Panel(canvas, 100, 300, 120, 120, kRed)->sprite = "test/white";
+  Draw();
+  Renderer::Stats first = renderer_->stats();
+  EXPECT_EQ(first.rasterisations, 1u);
+  EXPECT_EQ(first.textRenders, 1u);
+  for (int i = 0; i < 5; ++i) Draw();
+  Renderer::Stats idle = renderer_->stats();
+  EXPECT_EQ(idle.rasterisations, first.rasterisations);
+  EXPECT_EQ(idle.textRenders, first.textRenders);
+
+  text->text = "Cash: 13K";
+  Draw();
+  EXPECT_EQ(renderer_->stats().textRenders, first.textRenders + 1);
+  EXPECT_EQ(renderer_->stats().textBlocks, 2u);
+  for (int i = 0; i < 200; ++i) Draw();
+  EXPECT_EQ(renderer_->stats().textBlocks, 1u) << "the old text's block is freed";
+  EXPECT_EQ(renderer_->stats().svgTextures, 1u) << "art in use stays";
+
+  // After a device reset every texture is made again, once.
+  uint64_t rasters = renderer_->stats().rasterisations;
+  renderer_->ReleaseTextures();
+  Draw();
+  Draw();
+  EXPECT_EQ(renderer_->stats().rasterisations, rasters + 1);
+  EXPECT_GT(At(160, 360).r, 200);
+}
+
+TEST_F(RendererTest, WorldDrawersAddPartsInSortingOrder) {
+  Sprite({0, 0}, {2, 2}, kBlue, 5);
+  int above = Renderer::AddWorldDrawer([](const Scene&, Renderer::WorldParts& parts) {
+    DrawPart part;
+    part.sprite = "test/white";
+    part.position = {0, 0, 0};
+    part.size = {1, 1};
+    part.color = kRed;
+    parts.push_back({6, part});
+    part.position = {-0.75f, 0, 0};
+    part.color = kGreen;
+    parts.push_back({4, part});  // under the blue sprite where they overlap
+  });
+  Draw();
+  Renderer::RemoveWorldDrawer(above);
+  EXPECT_GT(At(Sx(0), Sy(0)).r, 200);
+  EXPECT_GT(At(Sx(-0.9f), Sy(0)).b, 200);
+  EXPECT_GT(At(Sx(-1.2f), Sy(0)).g, 200);
+  Draw();
+  EXPECT_GT(At(Sx(0), Sy(0)).b, 200) << "a removed drawer draws nothing";
+}
+
+// ---- layout and shapes ----
+
+TEST(TextLayoutTest, BreaksAtNewlinesAndBetweenWords) {
+  struct Case {
+    std::vector<TextRun> runs;
+    int width;
+    std::vector<std::string> lines;
+    bool fits;
+  };
+  const Color red{1, 0, 0, 1};
+  const std::vector<Case> cases = {
+      {{{"aaa bbb ccc", {}}}, 75, {"aaa bbb", "ccc"}, true},
+      {{{"aaa bbb ccc", {}}}, 200, {"aaa bbb ccc"}, true},
+      {{{"aaa\nbbb", {}}}, 200, {"aaa", "bbb"}, true},
+      {{{"a\n\nb", {}}}, 200, {"a", "", "b"}, true},
+      {{{"abcdefgh ij", {}}}, 50, {"abcdefgh", "ij"}, false},
+      {{{"ab", {}}, {"cd", red}, {" ef", {}}}, 45, {"abcd", "ef"}, true},
+  };
+  auto measure = [](std::string_view s) { return static_cast<int>(s.size()) * 10; };
+  for (const Case& c : cases) {
+    std::vector<TextLine> lines;
+    bool fits = TextLayout::Wrap(c.runs, c.width, measure, lines);
+    std::vector<std::string> got;
+    for (const TextLine& line : lines) {
+      std::string s;
+      for (const TextPiece& p : line.pieces) s += p.text;
+      got.push_back(s);
+      EXPECT_LE(line.width, std::max(c.width, 80));
+    }
+    EXPECT_EQ(got, c.lines) << c.width;
+    EXPECT_EQ(fits, c.fits) << c.width;
+  }
+}
+
+TEST(TextLayoutTest, AWordAcrossRunsStaysTogetherAndKeepsItsColours) {
+  const std::vector<TextRun> runs = {{"Cost ", {}}, {"12", Color{1, 0, 0, 1}}, {"K", {}}};
+  std::vector<TextLine> lines;
+  TextLayout::Wrap(runs, 45, [](std::string_view s) { return static_cast<int>(s.size()) * 10; }, lines);
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines[1].pieces.size(), 2u);
+  EXPECT_EQ(lines[1].pieces[0].text, "12");
+  EXPECT_EQ(lines[1].pieces[0].run, 1u);
+  EXPECT_EQ(lines[1].pieces[1].text, "K");
+  EXPECT_EQ(lines[1].pieces[1].x, 20);
+  EXPECT_EQ(lines[1].width, 30);
+}
+
+float Area(const std::vector<Vector2>& p, size_t from) {
+  float a = 0;
+  for (size_t i = from; i < p.size(); ++i) {
+    Vector2 u = p[i], v = p[i + 1 < p.size() ? i + 1 : from];
+    a += u.x * v.y - v.x * u.y;
+  }
+  return std::fabs(a) / 2;
+}
+
+TEST(ShapeBuilderTest, RadialFillSweepsClockwiseFromTwelve) {
+  struct Case {
+    float fraction, area;
+  };
+  const Rect square{0, 0, 100, 100};
+  for (Case c : {Case{0.125f, 1250}, Case{0.25f, 2500}, Case{0.5f, 5000}, Case{0.875f, 8750}, Case{1, 10000}}) {
+    std::vector<Vector2> points;
+    ShapeBuilder::RadialFill(square, c.fraction, points);
+    EXPECT_NEAR(Area(points, 0), c.area, 1) << c.fraction;
+    if (c.fraction <= 0.25f) {
+      for (Vector2 p : points) EXPECT_GE(p.x, 50 - 1e-3f) << "the first quarter is the top-right";
+    }
+  }
+  std::vector<Vector2> none;
+  ShapeBuilder::RadialFill(square, 0, none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(ShapeBuilderTest, RoundedRectCutsItsCornersAndClampsTheRadius) {
+  struct Case {
+    float radius, clamped;
+  };
+  const Rect r{10, 20, 200, 60};
+  for (Case c : {Case{0, 0}, Case{12, 12}, Case{100, 30}}) {
+    std::vector<Vector2> points, normals;
+    ShapeBuilder::RoundedRect(r, c.radius, 16, points, normals);
+    float expected = r.width * r.height - (4 - 3.14159265f) * c.clamped * c.clamped;
+    EXPECT_NEAR(Area(points, 0), expected, expected * 0.002f) << c.radius;
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_GE(points[i].x, r.x - 1e-3f);
+      EXPECT_LE(points[i].y, r.y + r.height + 1e-3f);
+      EXPECT_NEAR(normals[i].Magnitude(), 1, 1e-4f);
+    }
+  }
+}
+
+}  // namespace
