@@ -15,6 +15,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "platform/audio/AudioPlayer.h"
 #include "scenes/GameContent.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The window plays through the sound card; headless runs keep the silent recording device.
+  if (!options.headless) AudioPlayer::Instance().UseMixerDevice();
   SceneManager::LoadNow(options.scene);
   int code = 0;
   if (options.headless) {
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
     code = RunWindow(window);
   }
   SceneManager::Shutdown();
+  AudioPlayer::Instance().Shutdown();
   PreferenceStore::SetCurrent(nullptr);
   return code;
 }

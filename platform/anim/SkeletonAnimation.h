@@ -1,0 +1,120 @@
+#pragma once
+// A figure of the skeletal-animation layer: bones posed by clips on layered tracks, drawn as one
+// SVG part per slot. A higher track overrides the bones and slots its clip keys, so an
+// upper-body clip on track 1 plays over a walk on track 0.
+//
+//   auto* chef = object->AddComponent<SkeletonAnimation>();
+//   chef->skeleton = "chef";
+//   chef->SetSkin("rubio");
+//   chef->SetAnimation(0, "Run_01", true);
+//
+// Each frame: the tracks advance by dt × timeScale × the entry's timeScale, raising `onEvent` for
+// named events and `complete` at every pass end; then the bones go back to the setup pose, the
+// tracks are applied in order, `extraRotation` is added and `updateLocal` is raised, so hand-made
+// turns (aiming) land on top of the clips. Unknown figure, clip or skin names log a warning once
+// and change nothing.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/DrawPart.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/anim/Bone.h"
+#include "platform/anim/SkeletonData.h"
+#include "platform/anim/TrackEntry.h"
+
+class SkeletonAnimation : public Component {
+ public:
+  static constexpr int kMaxTracks = 8;
+
+  std::string skeleton;  // figure name in assets/animations.json
+  float timeScale = 1;
+  Vector2 scale{1, 1};  // on top of the object's scale
+  bool flipX = false;   // mirrors the figure about its origin (it faces left)
+  Color color = Color::White();
+  int sortingOrder = 0;  // higher draws later
+
+  // End of every pass: once for a non-looping clip, at each loop end for a looping one.
+  Event<TrackEntry*> complete;
+  // Named events of the clips ("Move Start"), once per pass at their time.
+  Event<TrackEntry*, const std::string&> onEvent;
+  // After the clips are applied, before world values are computed: turn bones here by hand.
+  Event<SkeletonAnimation*> updateLocal;
+
+  // Replaces the track's clip and empties its queue. Null (and a warning) for an unknown name or
+  // a track outside 0 to kMaxTracks − 1.
+  TrackEntry* SetAnimation(int track, const std::string& name, bool loop);
+  // Queues a clip after the last one on the track. A delay of 0 or less starts it that many
+  // seconds before the previous clip's end (one pass for a looping clip); above 0, that many
+  // seconds after the previous clip's start. On an empty track it starts now.
+  TrackEntry* AddAnimation(int track, const std::string& name, bool loop, float delay);
+  void ClearTrack(int track);
+  void ClearTracks();
+  TrackEntry* GetCurrent(int track) const;
+  // Empty when nothing plays on the track.
+  const std::string& CurrentAnimation(int track) const;
+  bool HasAnimation(const std::string& name);
+
+  // Pictures come from this skin, else from "default". An unknown name keeps the current skin.
+  void SetSkin(const std::string& name);
+  const std::string& CurrentSkin() const { return skinName_; }
+  // Bones and slots back to the setup pose now; tracks keep playing from the next frame.
+  void SetToSetupPose();
+  Bone* FindBone(const std::string& name);
+  const std::vector<Bone>& bones() const { return bones_; }
+  // The attachment a slot shows now; empty for none or an unknown slot.
+  const std::string& SlotAttachment(const std::string& slot) const;
+  // The figure's records; null when `skeleton` names no loaded figure.
+  const SkeletonData* data();
+
+  void Awake() override;
+  void Update(float dt) override;
+  // Advances the tracks by dt seconds (before timeScale) and poses the bones; what Update does.
+  void Step(float dt);
+
+  // The figure's parts in world space, back to front, from the object's transform and the pose
+  // of the last frame. Each part is centred on its position (pivot 0.5, 0.5).
+  void CollectParts(std::vector<DrawPart>& out) const;
+  // A bone's world position from the object's current transform.
+  Vector2 BoneWorldPosition(const Bone& bone) const;
+
+ private:
+  struct Track {
+    std::unique_ptr<TrackEntry> current;
+    std::deque<std::unique_ptr<TrackEntry>> queue;
+  };
+
+  bool ValidTrack(int track) const;
+  bool Resolve(const std::string& name, const AnimationData*& clip);
+  std::unique_ptr<TrackEntry> MakeEntry(int track, const AnimationData& clip, bool loop);
+  Track& TrackAt(int track);
+  void Retire(std::unique_ptr<TrackEntry> entry);
+  void AdvanceTrack(int track, double seconds);
+  bool DispatchPasses(int track, TrackEntry* entry, double t0, double t1);
+  bool FireEvents(int track, TrackEntry* entry, double from, double to, bool includeFrom);
+  bool FireComplete(int track, TrackEntry* entry);
+  bool IsCurrent(int track, const TrackEntry* entry) const;
+  void Pose();
+  void ApplyClip(const TrackEntry& entry);
+  void ComputeFigureSpace();
+  Affine2 ObjectMatrix() const;
+  const AttachmentData* FindAttachment(int slot, const std::string& name) const;
+
+  std::shared_ptr<const SkeletonData> data_;
+  std::string missing_;  // a figure name the library did not have
+  uint64_t missingGeneration_ = 0;
+  std::vector<Bone> bones_;
+  std::vector<const std::string*> slotAttachments_;  // names owned by data_; null shows nothing
+  const SkinData* skin_ = nullptr;
+  std::string skinName_ = "default";
+  std::vector<Track> tracks_;
+  // Entries replaced during a frame live until the next frame, so handlers keep valid pointers.
+  std::vector<std::unique_ptr<TrackEntry>> retired_;
+  int dispatchDepth_ = 0;
+};
