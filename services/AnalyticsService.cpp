@@ -1,0 +1,19 @@
+#include "services/AnalyticsService.h"
+
+#include "services/LocalAnalyticsService.h"
+
+namespace {
+std::unique_ptr<AnalyticsService>& Slot() {
+  static std::unique_ptr<AnalyticsService> service;
+  return service;
+}
+}  // namespace
+
+AnalyticsService& AnalyticsService::Current() {
+  if (!Slot()) Slot() = std::make_unique<LocalAnalyticsService>();
+  return *Slot();
+}
+
+void AnalyticsService::SetCurrent(std::unique_ptr<AnalyticsService> service) {
+  Slot() = service ? std::move(service) : std::make_unique<LocalAnalyticsService>();
+}

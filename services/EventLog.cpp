@@ -1,0 +1,86 @@
+#include "services/EventLog.h"
+
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/Log.h"
+
+EventLog& EventLog::Shared() {
+  static EventLog log;
+  return log;
+}
+
+std::string EventLog::FilePath() {
+  if (Application::persistentDataPath.empty()) return "";
+  return Application::persistentDataPath + "/events.jsonl";
+}
+
+void EventLog::Record(const std::string& service, const std::string& name, const Json& parameters) {
+  Json params = parameters.is_object() ? parameters : Json::object();
+  Json line{{"time", Clock::UnixSeconds()}, {"service", service}, {"name", name}, {"parameters", params}};
+  std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::lock_guard lock(mutex_);
+  Append(text);
+  if (recent_.size() >= kMaxRecent) recent_.pop_front();
+  recent_.push_back(Json{{"service", service}, {"name", name}, {"parameters", std::move(params)}});
+  if (uploader_) uploader_->Enqueue(std::move(line));
+}
+
+void EventLog::Append(const std::string& line) {
+  std::string path = FilePath();
+  if (path.empty()) return;
+  if (path != openPath_) {
+    // The data folder changed (tests, tools): start appending to the new one.
+    file_.close();
+    file_.clear();
+    file_.open(path, std::ios::app | std::ios::binary);
+    openPath_ = path;
+    writeFailed_ = false;
+  }
+  if (file_.is_open()) {
+    file_ << line << '\n';
+    file_.flush();
+  }
+  if ((!file_.is_open() || !file_) && !writeFailed_) {
+    writeFailed_ = true;
+    Log::Warning("analytics: cannot write the event log ", path, "; events are kept in memory only");
+  }
+}
+
+Json EventLog::TakeRecent() {
+  std::lock_guard lock(mutex_);
+  Json out = Json::array();
+  for (Json& e : recent_) out.push_back(std::move(e));
+  recent_.clear();
+  return out;
+}
+
+void EventLog::SetCollector(const std::string& url, EventUploader::Options options) {
+  std::unique_ptr<EventUploader> old;
+  {
+    std::lock_guard lock(mutex_);
+    old = std::move(uploader_);
+    if (!url.empty()) {
+      uploader_ = std::make_unique<EventUploader>(url, options);
+      for (const auto& [key, value] : userProperties_.items()) uploader_->SetContext(key, value.get<std::string>());
+    }
+  }
+  // The old uploader finishes its queue outside the lock, so recording never waits for it.
+  old.reset();
+}
+
+void EventLog::SetUserProperty(const std::string& name, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  userProperties_[name] = value;
+  if (uploader_) uploader_->SetContext(name, value);
+}
+
+void EventLog::AddConsoleCommand() {
+  Console::AddCommand("events", "events", [](const std::vector<std::string>& args, std::string& error) -> Json {
+    if (!args.empty()) {
+      error = "usage: events";
+      return nullptr;
+    }
+    return Shared().TakeRecent();
+  });
+}

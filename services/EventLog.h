@@ -1,0 +1,48 @@
+#pragma once
+// Where the local analytics and attribution services put their events: one JSON line per event
+// ({"time": Unix seconds, "service", "name", "parameters"}) appended to events.jsonl in the data
+// folder, a list for the console's "events" command, and, when a collector address is set, the
+// queue of the uploader that sends them in batches. Safe to call from any thread.
+
+#include <cstddef>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/Json.h"
+#include "services/EventUploader.h"
+
+class EventLog {
+ public:
+  static constexpr size_t kMaxRecent = 10000;  // beyond this the console list drops its oldest
+
+  static EventLog& Shared();
+
+  void Record(const std::string& service, const std::string& name, const Json& parameters);
+  // The events recorded since the last call, oldest first: [{service, name, parameters}, …].
+  Json TakeRecent();
+  // An empty address stops sending; events already queued for the old address still go.
+  void SetCollector(const std::string& url, EventUploader::Options options = {});
+  // Sent along with every batch.
+  void SetUserProperty(const std::string& name, const std::string& value);
+  // Borrowed; nullptr while nothing is sent. For tests and tools.
+  EventUploader* uploader() const { return uploader_.get(); }
+
+  // <data folder>/events.jsonl; empty when the application has no data folder.
+  static std::string FilePath();
+  // "events": the events since the last "events" command.
+  static void AddConsoleCommand();
+
+ private:
+  void Append(const std::string& line);
+
+  std::mutex mutex_;
+  std::ofstream file_;
+  std::string openPath_;
+  bool writeFailed_ = false;
+  std::deque<Json> recent_;
+  Json userProperties_ = Json::object();
+  std::unique_ptr<EventUploader> uploader_;
+};

@@ -1,0 +1,123 @@
+#include "services/EventUploader.h"
+
+#include <algorithm>
+
+#include "platform/HttpPost.h"
+#include "platform/Log.h"
+
+EventUploader::EventUploader(std::string url, Options options)
+    : url_(std::move(url)), options_(options) {
+  worker_ = std::thread([this] { Run(); });
+}
+
+EventUploader::~EventUploader() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+void EventUploader::Enqueue(Json event) {
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) oldestAt_ = SteadyClock::now();
+    if (options_.maxQueued == 0) {
+      ++counters_.dropped;
+      return;
+    }
+    if (queue_.size() >= options_.maxQueued) {
+      queue_.pop_front();
+      ++counters_.dropped;
+    }
+    queue_.push_back(std::move(event));
+  }
+  changed_.notify_all();
+}
+
+void EventUploader::SetContext(const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  context_[key] = value;
+}
+
+void EventUploader::Flush() {
+  {
+    std::lock_guard lock(mutex_);
+    flushRequested_ = true;
+  }
+  changed_.notify_all();
+}
+
+EventUploader::Counters EventUploader::counters() const {
+  std::lock_guard lock(mutex_);
+  Counters c = counters_;
+  c.queued = queue_.size();
+  return c;
+}
+
+bool EventUploader::WaitUntilDone(size_t events, double maxSeconds) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                           [&] { return counters_.sent + counters_.failedEvents >= events; });
+}
+
+bool EventUploader::Due(SteadyClock::time_point now) const {
+  if (queue_.empty()) return false;
+  if (flushRequested_ || queue_.size() >= std::max<size_t>(1, options_.batchSize)) return true;
+  return now - oldestAt_ >= std::chrono::duration<double>(options_.flushSeconds);
+}
+
+bool EventUploader::SendOne(std::unique_lock<std::mutex>& lock) {
+  size_t count = std::min(queue_.size(), std::max<size_t>(1, options_.batchSize));
+  Json body{{"context", context_}, {"events", Json::array()}};
+  for (size_t i = 0; i < count; ++i) {
+    body["events"].push_back(std::move(queue_.front()));
+    queue_.pop_front();
+  }
+  // What is left waits afresh, so a steady trickle still goes out every flushSeconds.
+  oldestAt_ = SteadyClock::now();
+  if (queue_.empty()) flushRequested_ = false;
+  lock.unlock();
+  HttpPostOptions post;
+  post.timeoutSeconds = options_.timeoutSeconds;
+  HttpResult result = HttpPost::Send(url_, body.dump(-1, ' ', false, Json::error_handler_t::replace),
+                                     "application/json", post);
+  lock.lock();
+  if (result.ok) {
+    counters_.sent += count;
+    failing_ = false;
+  } else {
+    // Logged once per run of failures, so an unreachable collector does not flood the log.
+    if (!failing_)
+      Log::Warning("analytics: the collector at ", url_, " did not take ", count, " events (", result.error,
+                   "); they are dropped");
+    failing_ = true;
+    ++counters_.failedBatches;
+    counters_.failedEvents += count;
+  }
+  changed_.notify_all();
+  return result.ok;
+}
+
+void EventUploader::Run() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    SteadyClock::time_point now = SteadyClock::now();
+    if (Due(now)) {
+      SendOne(lock);
+      continue;
+    }
+    if (queue_.empty()) {
+      changed_.wait(lock);
+    } else {
+      auto deadline = oldestAt_ + std::chrono::duration_cast<SteadyClock::duration>(
+                                      std::chrono::duration<double>(options_.flushSeconds));
+      changed_.wait_until(lock, deadline);
+    }
+  }
+  // Last chance for what is queued at exit; an unreachable collector does not hold the exit
+  // up for more than one time-out.
+  while (!queue_.empty())
+    if (!SendOne(lock)) break;
+}
