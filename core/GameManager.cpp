@@ -6,8 +6,16 @@
 #include "core/DataManager.h"
 #include "core/GameUtilities.h"
 #include "core/Rounding.h"
+#include "expansion/BarrierController.h"
+#include "managers/BoostManager.h"
+#include "managers/ManagerController.h"
 #include "platform/Application.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
+#include "production/ElevatorController.h"
+#include "production/KitchenController.h"
+#include "production/RestaurantController.h"
 
 namespace {
 
@@ -30,20 +38,79 @@ void GameManager::Start() {
   // The saved idle income is shown until the next IdleCashCompute; it is not recomputed here.
   if (Restaurant* current = CurrentRestaurant()) ShowIdleCash(current->idleCash);
 
-  // TODO(production): InitKitchen — for each KitchenData of CurrentRestaurant()->kitchen, in
-  // order: instantiate kitchenTemplate under kitchenContent, SetSiblingIndex(1), take its
-  // KitchenController, set its kitchenData to the saved record itself, Initialize(), append it
-  // to kitchenController.
-  // TODO(production): InitElevator — elevator->elevatorData = &current->elevator;
-  // elevator->kitchenController = &kitchenController (this very list); elevator->Initialize().
-  // TODO(production): InitRestaurant — restaurant->restaurantData = &current->restaurant;
-  // restaurant->Initialize().
-  // TODO(managers): InitManager — for each profile with assign true, by location (Kitchen ->
-  // kitchenController[kitchenFloor], Elevator -> elevator, Restaurant -> restaurant): set its
-  // managerController.managerProfile to the profile and call ManagerAssign().
-  // TODO(expansion, managers): barrier->Initialize(), then boostManager->Initialize().
+  InitKitchen();
+  InitElevator();
+  InitRestaurant();
+  InitManager();
+  if (barrier) barrier->Initialize();
+  if (boostManager) boostManager->Initialize();
 
   onCashChange.Invoke(database->cash);
+}
+
+KitchenController* GameManager::CreateFloor(int floor) {
+  if (!kitchenTemplate || !kitchenContent) {
+    Log::Error("GameManager has no kitchenTemplate or kitchenContent; no kitchen floor is built");
+    return nullptr;
+  }
+  GameObject* object = scene()->Instantiate(kitchenTemplate, kitchenContent->gameObject());
+  object->SetSiblingIndex(1);
+  object->transform()->localPosition = {0, floorDistance * static_cast<float>(floor), 0};
+  auto* kitchen = object->GetComponent<KitchenController>();
+  if (!kitchen) Log::Error("the kitchen template '", kitchenTemplate.name, "' carries no KitchenController");
+  return kitchen;
+}
+
+void GameManager::InitKitchen() {
+  kitchenController.clear();
+  Restaurant* current = CurrentRestaurant();
+  if (!current) return;
+  for (KitchenData& record : current->kitchen) {
+    KitchenController* kitchen = CreateFloor(static_cast<int>(kitchenController.size()));
+    if (!kitchen) return;
+    kitchen->kitchenData = &record;  // the saved record itself
+    kitchen->Initialize();
+    kitchenController.push_back(kitchen);
+  }
+}
+
+void GameManager::InitElevator() {
+  Restaurant* current = CurrentRestaurant();
+  if (!elevator || !current) return;
+  elevator->elevatorData = &current->elevator;
+  elevator->kitchenController = &kitchenController;  // this very list: later floors are seen too
+  elevator->Initialize();
+}
+
+void GameManager::InitRestaurant() {
+  Restaurant* current = CurrentRestaurant();
+  if (!restaurant || !current) return;
+  restaurant->restaurantData = &current->restaurant;
+  restaurant->Initialize();
+}
+
+void GameManager::InitManager() {
+  Restaurant* current = CurrentRestaurant();
+  if (!current) return;
+  for (ManagerProfile& profile : current->profile) {
+    if (!profile.assign) continue;
+    ManagerController* post = nullptr;
+    switch (profile.location) {
+      case Location::Kitchen:
+        if (profile.kitchenFloor >= 0 && profile.kitchenFloor < static_cast<int>(kitchenController.size()))
+          post = kitchenController[profile.kitchenFloor]->managerController;
+        break;
+      case Location::Elevator: post = elevator ? elevator->managerController : nullptr; break;
+      case Location::Restaurant: post = restaurant ? restaurant->managerController : nullptr; break;
+    }
+    if (!post) {
+      Log::Error("an assigned manager has no post in this scene (", EnumName(profile.location), " floor ",
+                 profile.kitchenFloor, "); it waits unassigned");
+      continue;
+    }
+    post->managerProfile = &profile;
+    post->ManagerAssign();
+  }
 }
 
 Restaurant* GameManager::CurrentRestaurant() const {
@@ -102,30 +169,42 @@ void GameManager::StoreIdleCash(double idleCash) {
 }
 
 void GameManager::IdleCashCompute() {
-  // TODO(production): gather the three stages once their classes exist:
-  //   bool elevatorManaged = elevator->managerController->hasManager;
-  //   bool restaurantManaged = restaurant->managerController->hasManager;
-  //   double kitchens = sum of k->kitchenProperties.totalExtraction over the kitchens whose
-  //                     managerController->hasManager;
-  //   StoreIdleCash(ComputeIdleCash(elevatorManaged, restaurantManaged, kitchens,
-  //                 elevator->elevatorProperties.transportation,
-  //                 restaurant->restaurantProperties.transportation));
-  Log::Warning("GameManager::IdleCashCompute is not wired to the production chain yet");
+  auto managed = [](const ManagerController* m) { return m && m->hasManager; };
+  bool elevatorManaged = elevator && managed(elevator->managerController);
+  bool restaurantManaged = restaurant && managed(restaurant->managerController);
+  double kitchens = 0;
+  for (const KitchenController* kitchen : kitchenController)
+    if (managed(kitchen->managerController)) kitchens += kitchen->kitchenProperties.totalExtraction;
+  StoreIdleCash(ComputeIdleCash(elevatorManaged, restaurantManaged, kitchens,
+                                elevator ? elevator->elevatorProperties.transportation : 0,
+                                restaurant ? restaurant->restaurantProperties.transportation : 0));
 }
 
 void GameManager::UnlockKitchen() {
-  // TODO(production): add one floor —
-  //   1. instantiate kitchenTemplate under kitchenContent, SetSiblingIndex(1), take its
-  //      KitchenController;
-  //   2. KitchenData{level 1, floor = CurrentRestaurant()->kitchen.size(), cash 0};
-  //   3. set the kitchen's kitchenData to it and call Initialize();
-  //   4. append the record to CurrentRestaurant()->kitchen, then the kitchen to
-  //      kitchenController (after Initialize; the kitchen keeps a pointer to its record, so
-  //      reserve or re-point when the vector grows);
-  //   5. barrier->Refresh();
-  //   6. if kitchenController.size() == 1 and the elevator has a manager: elevator->StartTransport().
-  Log::Warning("GameManager::UnlockKitchen is not wired to the production chain yet");
+  if (!database) database = DataManagerRecord();
+  Restaurant* current = CurrentRestaurant();
+  if (!current) return;
+  KitchenController* kitchen = CreateFloor(static_cast<int>(kitchenController.size()));
+  if (!kitchen) return;
+  // While it initialises the new floor is in neither list; it works on this record meanwhile.
+  KitchenData record{1, static_cast<int>(current->kitchen.size()), 0};
+  kitchen->kitchenData = &record;
+  kitchen->Initialize();
+  kitchen->kitchenData = &current->kitchen.push_back(record);  // from now on the saved record itself
+  kitchenController.push_back(kitchen);
+  if (barrier) barrier->Refresh();
+  if (kitchenController.size() == 1 && elevator && elevator->managerController &&
+      elevator->managerController->hasManager)
+    elevator->StartTransport();
 }
+
+std::vector<Component*> GameManager::KitchenComponents() const {
+  return std::vector<Component*>(kitchenController.begin(), kitchenController.end());
+}
+Component* GameManager::ElevatorComponent() const { return elevator; }
+Component* GameManager::RestaurantComponent() const { return restaurant; }
+Component* GameManager::BarrierComponent() const { return barrier; }
+Component* GameManager::BoostManagerComponent() const { return boostManager; }
 
 bool GameManager::IsDoneTutorial(int index) {
   const Database* record = DataManagerRecord();

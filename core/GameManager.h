@@ -69,6 +69,13 @@ class GameManager : public Singleton<GameManager> {
   // Stores an idle income in the current restaurant, raises onIdleCashChange and shows it.
   void StoreIdleCash(double idleCash);
 
+  // The references above as plain components, for bindings that see only this header.
+  std::vector<Component*> KitchenComponents() const;
+  Component* ElevatorComponent() const;
+  Component* RestaurantComponent() const;
+  Component* BarrierComponent() const;
+  Component* BoostManagerComponent() const;
+
   template <class B>
   static void Bind(B& b) {
     b.Method("SetCash", &GameManager::SetCash);
@@ -83,8 +90,13 @@ class GameManager : public Singleton<GameManager> {
     b.Field("mainScreenDiamond", &GameManager::mainScreenDiamond);
     b.Field("shopScreenDiamond", &GameManager::shopScreenDiamond);
     b.Field("tienda", &GameManager::tienda);
-    // TODO(production): bind kitchenController, elevator, restaurant, barrier and boostManager
-    // here once their classes exist (a binding needs the complete type).
+    // Scene objects go out as components, so the console can walk into them
+    // ("GameManager.kitchenController[0].kitchenData").
+    b.Property("kitchenController", [](const GameManager& m) { return m.KitchenComponents(); });
+    b.Property("elevator", [](const GameManager& m) { return m.ElevatorComponent(); });
+    b.Property("restaurant", [](const GameManager& m) { return m.RestaurantComponent(); });
+    b.Property("barrier", [](const GameManager& m) { return m.BarrierComponent(); });
+    b.Property("boostManager", [](const GameManager& m) { return m.BoostManagerComponent(); });
     b.Property("database", [](const GameManager& m) { return m.database ? *m.database : Database{}; });
     b.Property("configuration", [](const GameManager& m) {
       return m.configuration ? *m.configuration : Configuration{};
@@ -95,4 +107,12 @@ class GameManager : public Singleton<GameManager> {
   Restaurant* CurrentRestaurant() const;
   void ShowBalances();
   void ShowIdleCash(double idleCash);
+  // Start-up steps, in order.
+  void InitKitchen();
+  void InitElevator();
+  void InitRestaurant();
+  void InitManager();
+  // A new floor from kitchenTemplate under kitchenContent, directly after the container's first
+  // child, placed floorDistance above the floor below it. Null when the scene lacks a part.
+  KitchenController* CreateFloor(int floor);
 };

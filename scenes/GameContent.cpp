@@ -10,6 +10,9 @@
 #include "platform/EngineBindings.h"
 #include "platform/SceneManager.h"
 #include "platform/anim/SkeletonLibrary.h"
+#include "scenes/DemoScene.h"
+#include "scenes/GameScene.h"
+#include "scenes/ServicesUi.h"
 #include "scenes/SmokeScene.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +53,9 @@ bool RegisterGameContent(const LaunchOptions& options, std::string& error) {
   RegisterEngineBindings();
   RegisterCoreBindings();
   AddCoreCommands();
+  if (!RegisterServices(options, error)) return false;
   SceneManager::Register("Smoke", BuildSmokeScene);
+  SceneManager::Register("Game", BuildGameScene);
+  RegisterDemo();
   return true;
 }

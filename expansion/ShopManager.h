@@ -1,0 +1,81 @@
+#pragma once
+// The shop: cash (multiples of the instant-cash unit, paid out as flying coins) and boost items
+// (added to the inventory), both bought with diamonds after a confirmation. A product is named
+// to the buy operations by its index in its array.
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Json.h"
+
+class CoinItemPool;
+class GameManager;
+class GameObject;
+class RectTransform;
+class Text;
+class Transform;
+
+class ShopManager : public Component {
+ public:
+  struct CoinProduct {
+    int value = 0;  // instant-cash units
+    int price = 0;  // diamonds
+    Text* priceLabel = nullptr;
+    Text* valueLabel = nullptr;
+  };
+  struct BoostProduct {
+    int time = 0;  // boost duration, seconds
+    int value = 0;  // boost multiplier
+    int price = 0;  // diamonds
+    Text* priceLabel = nullptr;
+    Text* valueLabel = nullptr;
+  };
+
+  // The live shop; nullptr when the scene has none.
+  static inline ShopManager* instance = nullptr;
+
+  std::vector<CoinProduct> coinProduct;
+  std::vector<BoostProduct> boostProduct;
+  RectTransform* shopRectransform = nullptr;  // the scrolling content of the shop
+  GameObject* targetPopup = nullptr;
+  GameManager* gameManager = nullptr;
+  CoinItemPool* coinItemPool = nullptr;
+  Transform* coinTargetLabel = nullptr;  // where bought cash flies to
+
+  void Awake() override;
+  // Fills the labels, then lets the main screen's shop button open the shop.
+  void Start() override;
+  void OnDestroy() override;
+
+  void LoadDefaultCoinProductPrice();
+  void LoadDefaultBoostProductPrice();
+  // The instant-cash unit of the current idle income, computed afresh.
+  double GetInstantCash() const;
+  void BuyCoin(int index);
+  void BuyBoost(int index);
+  void ShowPopup(bool value);
+  // Scrolls the shop so that the section comes to the top of the view.
+  void MoveToBoth(const RectTransform* rectTransform);
+  // The same for the section named `section` inside the shop's content (what section buttons bind).
+  void MoveToSection(std::string section);
+
+  template <class B>
+  static void Bind(B& b) {
+    b.Method("LoadDefaultCoinProductPrice", &ShopManager::LoadDefaultCoinProductPrice);
+    b.Method("LoadDefaultBoostProductPrice", &ShopManager::LoadDefaultBoostProductPrice);
+    b.Method("GetInstantCash", &ShopManager::GetInstantCash);
+    b.Method("BuyCoin", &ShopManager::BuyCoin);
+    b.Method("BuyBoost", &ShopManager::BuyBoost);
+    b.Method("ShowPopup", &ShopManager::ShowPopup);
+    b.Method("MoveToBoth", &ShopManager::MoveToSection);
+    b.Property("coinProduct", [](const ShopManager& s) { return s.CoinProducts(); });
+    b.Property("boostProduct", [](const ShopManager& s) { return s.BoostProducts(); });
+    b.Field("targetPopup", &ShopManager::targetPopup);
+  }
+
+ private:
+  Json CoinProducts() const;
+  Json BoostProducts() const;
+  bool CanPay(int price) const;
+};

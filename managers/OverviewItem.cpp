@@ -1,0 +1,40 @@
+#include "managers/OverviewItem.h"
+
+#include <string>
+
+#include "core/GameUtilities.h"
+#include "managers/ManagerCard.h"
+#include "managers/ManagerController.h"
+#include "platform/EnumNames.h"
+#include "platform/GameObject.h"
+#include "platform/RegistryConvert.h"
+#include "platform/Scene.h"
+
+void OverviewItem::OnDisable() {
+  // Every opening builds fresh rows; a hidden row is never shown again.
+  scene()->Destroy(gameObject());
+}
+
+void OverviewItem::Initialize(ManagerProfile* target, Location location, double totalExtraction, int level) {
+  profile = target;
+  bool assigned = Assigned();
+  ManagerCard::SetActive(assignLayout, assigned);
+  ManagerCard::SetActive(unassignLayout, !assigned);
+  ManagerCard::Write(title, std::string(EnumName(location)) + " Lv. " + std::to_string(level));
+  if (!assigned) return;
+  ManagerCard::ShowAvatar(avatarImage, profile->experience);
+  ManagerCard::ShowSkill(skillImage, profile->skill, profile->state == ManagerState::Ready);
+  ManagerCard::ShowGrade(experience, profile->experience);
+  ManagerCard::Write(performance, GameUtilities::Currencies::Convert(totalExtraction) + "/s");
+  ManagerCard::Write(duration, ManagerCard::DurationText(*profile));
+  ManagerCard::Write(effective, ManagerCard::EffectiveText(*profile, ManagerCard::Percent::Shown));
+}
+
+void OverviewItem::ManagerActivate() {
+  if (!Assigned() || profile->state != ManagerState::Ready) return;
+  ManagerCard::ShowSkill(skillImage, profile->skill, false);
+  if (ManagerController* controller = ManagerCard::ControllerOf(*profile)) controller->ManagerActivate();
+  ManagerCard::Report("OverviewPopup", "ActiveManager");
+}
+
+Json OverviewItem::ProfileRecord() const { return profile ? ToJsonValue(*profile) : Json(nullptr); }

@@ -1,0 +1,83 @@
+#include "managers/OverviewPopup.h"
+
+#include "core/GameManager.h"
+#include "core/GameUtilities.h"
+#include "managers/ManagerCard.h"
+#include "managers/ManagerController.h"
+#include "managers/OverviewItem.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "production/ElevatorController.h"
+#include "production/KitchenController.h"
+#include "production/RestaurantController.h"
+
+namespace {
+
+constexpr const char* kScreen = "OverviewPopup";
+
+}  // namespace
+
+bool OverviewPopup::AddRow(const ManagerController* controller, Location location, double totalExtraction,
+                           int level) {
+  if (!overviewItemTemplate || !overviewContent) {
+    Log::Error("OverviewPopup needs overviewItemTemplate and overviewContent; set them with the scene");
+    return false;
+  }
+  GameObject* row = scene()->Instantiate(overviewItemTemplate, overviewContent->gameObject());
+  auto* item = row->GetComponent<OverviewItem>();
+  if (!item) {
+    Log::Error("the overview row template '", overviewItemTemplate.name, "' carries no OverviewItem");
+    return false;
+  }
+  overviewItem.emplace_back(item);
+  ManagerProfile* profile = controller ? controller->managerProfile : nullptr;
+  item->Initialize(profile, location, totalExtraction, level);
+  return controller && controller->hasManager && profile && profile->state == ManagerState::Ready;
+}
+
+void OverviewPopup::Show() {
+  int ready = 0;
+  if (elevator && elevator->elevatorData)
+    ready += AddRow(elevator->managerController, Location::Elevator, elevator->elevatorProperties.transportation,
+                    elevator->elevatorData->level);
+  if (restaurant && restaurant->restaurantData)
+    ready += AddRow(restaurant->managerController, Location::Restaurant,
+                    restaurant->restaurantProperties.transportation, restaurant->restaurantData->level);
+
+  GameManager* game = GameManager::Instance();
+  kitchen = game ? game->kitchenController : std::vector<KitchenController*>{};
+  double total = 0;
+  for (KitchenController* floor : kitchen) {
+    if (!floor || !floor->kitchenData) continue;
+    double extraction = floor->kitchenProperties.totalExtraction;
+    ready += AddRow(floor->managerController, Location::Kitchen, extraction, floor->kitchenData->level);
+    total += extraction;
+  }
+  ManagerCard::Write(totalExtractionText, GameUtilities::Currencies::Convert(total) + "/s");
+  if (activateButton) activateButton->sprite = ready > 0 ? enableSprite : disableSprite;
+  ManagerCard::Play("Popup");
+  ManagerCard::SetActive(overviewPopup, true);
+}
+
+void OverviewPopup::ActiveAllManager() {
+  if (activateButton) activateButton->sprite = disableSprite;
+  for (OverviewItem* row : Rows()) row->ManagerActivate();
+  ManagerCard::Report(kScreen, "ActiveAllManager");
+}
+
+void OverviewPopup::Close() {
+  overviewItem.clear();
+  // Hiding the panel hides the rows, which then remove themselves.
+  ManagerCard::SetActive(overviewPopup, false);
+  ManagerCard::Report(kScreen, "ClosePopup");
+}
+
+std::vector<OverviewItem*> OverviewPopup::Rows() const {
+  std::vector<OverviewItem*> rows;
+  for (const ComponentRef<OverviewItem>& ref : overviewItem)
+    if (OverviewItem* row = ref.get()) rows.push_back(row);
+  return rows;
+}

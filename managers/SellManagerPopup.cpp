@@ -1,0 +1,56 @@
+#include "managers/SellManagerPopup.h"
+
+#include <utility>
+
+#include "core/Database.h"
+#include "core/GameUtilities.h"
+#include "managers/ManagerCard.h"
+#include "platform/GameObject.h"
+#include "services/AdsControl.h"
+#include "services/Notification.h"
+#include "services/Tracking.h"
+
+void SellManagerPopup::Show(const ManagerProfile& profile, std::function<void()> sellHalf,
+                            std::function<void()> sellFull) {
+  ++opening_;
+  onSellHalf = std::move(sellHalf);
+  onSellFull = std::move(sellFull);
+  ManagerCard::ShowSkill(skillIamge, profile.skill, true);
+  ManagerCard::ShowAvatar(avatarImage, profile.experience);
+  ManagerCard::Write(price, GameUtilities::Currencies::Convert(profile.price));
+  ManagerCard::ShowGrade(experience, profile.experience);
+  ManagerCard::Write(duration, ManagerCard::DurationText(profile));
+  ManagerCard::Write(effective, ManagerCard::EffectiveText(profile, ManagerCard::Percent::Omitted));
+  ManagerCard::Play("Popup");
+  ManagerCard::SetActive(popup, true);
+}
+
+void SellManagerPopup::Sell(bool value) {
+  if (!value) {
+    // A copy runs: the sale may close the dialog, which clears the action.
+    if (std::function<void()> sale = onSellHalf) sale();
+    Cancel();
+    return;
+  }
+  AdsControl* ads = AdsControl::Instance();
+  if (!ads || !ads->GetRewardAvailable()) {
+    if (Notification::instance) Notification::instance->Warning("No available video at the moment.");
+    ManagerCard::Play("Notification");
+    return;
+  }
+  // The sale is made however the video ended; after a close it does nothing.
+  ads->PlayDelegateRewardVideo([self = ComponentRef<SellManagerPopup>(this), opening = opening_](bool) {
+    SellManagerPopup* dialog = self.get();
+    if (!dialog || dialog->opening_ != opening || !dialog->onSellFull) return;
+    std::function<void()> sale = dialog->onSellFull;
+    sale();
+    dialog->Cancel();
+    if (Tracking::instance) Tracking::instance->Ads_Impress("reward", "SellManager");
+  });
+}
+
+void SellManagerPopup::Cancel() {
+  onSellHalf = nullptr;
+  onSellFull = nullptr;
+  ManagerCard::SetActive(popup, false);
+}

@@ -1,0 +1,109 @@
+#include "production/TransporterController.h"
+
+#include "managers/BoostController.h"
+#include "managers/ManagerController.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "production/KitchenController.h"
+
+void TransporterController::SetCamarero() {
+  GameObject* kept = nullptr;
+  switch (Random::Range(1, 4)) {
+    case 1: kept = lila; break;
+    case 2: kept = rubio; break;
+    default: kept = moreno; break;
+  }
+  for (GameObject* figure : {lila, rubio, moreno})
+    if (figure) figure->SetActive(figure == kept);
+  animator = kept ? kept->GetComponent<SkeletonAnimation>() : nullptr;
+  animatorTransform = kept ? kept->transform() : nullptr;
+  myselfTransform = transform();
+}
+
+void TransporterController::Initialize(KitchenController* kitchen) {
+  kitchenController = kitchen;
+  restingPosition = transform()->localPosition;
+  if (!kitchen || !kitchen->exploitedPoint || !kitchen->gatheringPoint) {
+    Log::Error("TransporterController needs a kitchen with a cooking and a deposit spot");
+    return;
+  }
+  exploitedPoint = kitchen->exploitedPoint->localPosition;
+  gatheringPoint = kitchen->gatheringPoint->localPosition;
+}
+
+void TransporterController::StartWorking() {
+  if (!isIdle) return;
+  if (!kitchenController || !kitchenController->boostController) {
+    Log::Error("TransporterController::StartWorking before Initialize; the cook stays at rest");
+    return;
+  }
+  StartCoroutine(Working());
+}
+
+void TransporterController::ApplyAnimationSpeed(const std::string& clip, float speed) {
+  if (kitchenController) {
+    const KitchenProperties& p = kitchenController->kitchenProperties;
+    if (clip == "Run_01" || clip == "Run_02")
+      walkingSpeed = p.walkingSpeed * speed * movement;
+    else if (clip == "Idle_02")
+      cookingTime = static_cast<float>(p.transporterCapacity / (p.workingSpeed * speed));
+  }
+  if (animator) {
+    animator->timeScale = speed;
+    animator->SetAnimation(0, clip, true);
+  }
+}
+
+Vector3 TransporterController::LocalPosition() const { return transform()->localPosition; }
+
+std::string TransporterController::FigureName() const {
+  GameObject* kept = animatorTransform ? animatorTransform->gameObject() : nullptr;
+  if (kept && kept == lila) return "lila";
+  if (kept && kept == moreno) return "moreno";
+  if (kept && kept == rubio) return "rubio";
+  return "";
+}
+
+bool TransporterController::StepToward(Vector3 target) {
+  Transform* self = myselfTransform ? myselfTransform : transform();
+  if (self->localPosition == target) return true;
+  self->localPosition = Vector3::MoveTowards(self->localPosition, target, walkingSpeed * scene()->deltaTime());
+  return false;
+}
+
+// A half turn about the vertical axis is a mirror image in the plane of the floor.
+void TransporterController::Mirror() {
+  if (animator) animator->flipX = !animator->flipX;
+}
+
+Routine TransporterController::Working() {
+  // A managed cook loops here instead of starting a fresh routine per trip, which would cost a
+  // new routine frame each time; the behaviour is the same.
+  for (;;) {
+    isIdle = false;
+    ApplyAnimationSpeed("Run_01", kitchenController->boostController->walkingSpeedBoost);
+    while (!StepToward(exploitedPoint)) co_await NextFrame();
+
+    ApplyAnimationSpeed("Idle_02", kitchenController->boostController->cookingSpeedBoost);
+    co_await WaitForSeconds(cookingTime);
+
+    Mirror();
+    ApplyAnimationSpeed("Run_02", kitchenController->boostController->walkingSpeedBoost);
+    while (!StepToward(gatheringPoint)) co_await NextFrame();
+
+    Mirror();
+    // The load current on arrival, even if the kitchen was upgraded while it cooked.
+    kitchenController->SetCash(kitchenController->kitchenProperties.transporterCapacity);
+    ApplyAnimationSpeed("Run_01", kitchenController->boostController->walkingSpeedBoost);
+    while (!StepToward(restingPosition)) co_await NextFrame();
+
+    ManagerController* manager = kitchenController->managerController;
+    if (manager && manager->hasManager) continue;
+    ApplyAnimationSpeed("Idle_01", 1);
+    isIdle = true;
+    co_return;
+  }
+}

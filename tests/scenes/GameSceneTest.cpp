@@ -1,0 +1,163 @@
+#include <string>
+
+#include "GameSceneFixture.h"
+#include "core/DataManager.h"
+#include "expansion/BarrierController.h"
+#include "core/GameUtilities.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiWalk.h"
+#include "production/KitchenController.h"
+#include "production/TransporterController.h"
+#include "scenes/TowerLayout.h"
+#include "scenes/TowerScroll.h"
+#include "services/SettingPopup.h"
+
+namespace scenes_test {
+namespace {
+
+TEST_F(GameSceneTest, FirstRunStoresANewRecordAndShowsItsBalances) {
+  ASSERT_FALSE(prefs->HasKey(Key()));
+  GameManager* game = StartGame();
+  ASSERT_NE(game, nullptr);
+
+  const Configuration::General& general = Configuration::Loaded().general;
+  Database stored = Stored();
+  EXPECT_EQ(stored.cash, general.startCash);
+  EXPECT_EQ(stored.diamond, general.startDiamond);
+  EXPECT_EQ(game->database, &DataManager::Instance()->database);  // the record itself, not a copy
+  EXPECT_EQ(game->mainScreenCash->text, GameUtilities::Currencies::Convert(general.startCash));
+  EXPECT_EQ(game->shopScreenCash->text, game->mainScreenCash->text);
+  EXPECT_EQ(game->mainScreenDiamond->text, std::to_string(general.startDiamond));
+  EXPECT_EQ(game->shopScreenDiamond->text, game->mainScreenDiamond->text);
+  EXPECT_EQ(game->idleCashText->text, "0/s");
+}
+
+TEST_F(GameSceneTest, ASavedRecordIsReadAndShownAsSaved) {
+  Database saved(Configuration::Loaded());
+  saved.cash = 2500;
+  saved.diamond = 7;
+  saved.restaurant[0].idleCash = 40;
+  ASSERT_TRUE(prefs->SetString(Key(), ToJsonText(saved)));
+
+  GameManager* game = StartGame();
+  EXPECT_EQ(game->mainScreenCash->text, "2.5K");
+  EXPECT_EQ(game->mainScreenDiamond->text, "7");
+  EXPECT_EQ(game->idleCashText->text, "40/s");
+}
+
+TEST_F(GameSceneTest, PauseAndQuitStampAndStoreTheRecord) {
+  const struct {
+    const char* name;
+    void (*leave)();
+  } cases[] = {
+      {"pause", [] { Application::SetPaused(true); }},
+      {"quit", [] { Application::NotifyQuit(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameManager* game = StartGame();
+    double cash = game->database->cash;
+    game->SetCash(900);
+    Clock::Advance(3600);
+    c.leave();
+    Database stored = Stored();
+    EXPECT_EQ(stored.cash, cash + 900);
+    EXPECT_EQ(stored.restaurant[0].dateTime, GameUtilities::DateTime::Now());
+    Application::SetPaused(false);
+    SceneManager::Shutdown();
+  }
+}
+
+TEST_F(GameSceneTest, TheSettingsButtonOpensTheSettingsPanel) {
+  StartGame();
+  auto* settings = Scene::Current()->FindObjectOfType<SettingPopup>();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_FALSE(settings->popup->activeSelf());
+  Tap({472, 866});  // the right-most button of the bottom bar
+  EXPECT_TRUE(settings->popup->activeSelf());
+}
+
+TEST_F(GameSceneTest, ANewGameBuysFloorZeroAtTheUnlockPanelAndATapStartsIt) {
+  GameManager* game = StartGame();
+  auto* barrier = Scene::Current()->FindObjectOfType<BarrierController>();
+  ASSERT_TRUE(barrier && game->kitchenController.empty());
+  double cash = game->database->cash;
+  double price = barrier->KitchenPrice();
+  ASSERT_GE(cash, price);
+
+  Tap(OnScreen(barrier->enable.unlockCashButton->gameObject()));
+  ASSERT_EQ(game->kitchenController.size(), 1u);
+  EXPECT_EQ(game->database->cash, cash - price);
+  EXPECT_TRUE(GameManager::IsDoneTutorial(1));
+  // Floor 0 stands on the hall and the unlock panel moved up one floor, above it.
+  KitchenController* kitchen = game->kitchenController[0];
+  float hallTop = Scene::Current()->Find("Hall")->transform()->position().y + 1.2f;
+  EXPECT_NEAR(kitchen->transform()->position().y, hallTop + 1, 1e-4);
+  EXPECT_NEAR(barrier->transform()->position().y, hallTop + 3, 1e-4);
+  // The camera glides up with the roof, so the panel stays in view.
+  auto* scroll = Scene::Current()->FindObjectOfType<TowerScroll>();
+  Frames(60);
+  EXPECT_FLOAT_EQ(scroll->transform()->localPosition.y, scroll->highestY());
+  EXPECT_GT(scroll->highestY(), scroll->lowestY);
+
+  ASSERT_FALSE(kitchen->transporterController.empty());
+  ASSERT_TRUE(kitchen->transporterController[0]->isIdle);
+  Tap(OnScreen(kitchen->gameObject()->Find("FloorCanvas/Tap")));
+  EXPECT_FALSE(kitchen->transporterController[0]->isIdle);
+  EXPECT_TRUE(GameManager::IsDoneTutorial(2));
+}
+
+TEST_F(GameSceneTest, DragAndWheelScrollTheTowerBetweenStreetAndRoof) {
+  StartGame();
+  auto* tower = Scene::Current()->FindObjectOfType<TowerLayout>();
+  auto* scroll = Scene::Current()->FindObjectOfType<TowerScroll>();
+  ASSERT_TRUE(tower && scroll);
+  // Stand-in floors: the scroll only cares how tall the tower is.
+  for (int i = 0; i < 6; ++i) Scene::Current()->CreateGameObject("Floor", tower->gameObject());
+  Frames(1);
+  scroll->ScrollToStreet();  // the camera had set off after the roof
+  float& y = scroll->transform()->localPosition.y;
+  ASSERT_FLOAT_EQ(y, scroll->lowestY);
+  ASSERT_GT(scroll->highestY(), scroll->lowestY + 4);
+
+  Input::SetMousePosition({270, 480});
+  Input::AddScroll(-3);  // towards the user: already at the street
+  Frames(1);
+  EXPECT_FLOAT_EQ(y, scroll->lowestY);
+  Input::AddScroll(100);
+  Frames(1);
+  EXPECT_FLOAT_EQ(y, scroll->highestY());
+
+  // Dragging up on the world shows lower floors, finger for finger; the unlock panel's picture
+  // is part of the world.
+  Vector2 press{60, 480};
+  Graphic* hit = HitTest(*Scene::Current(), press);
+  ASSERT_TRUE(!hit || !hit->gameObject()->GetComponentInParent<Button>());
+  Input::SetMousePosition(press);
+  Frames(1);
+  Input::SetMouseButton(0, true);
+  Frames(1);
+  Input::SetMousePosition({60, 380});
+  Frames(1);
+  Input::SetMouseButton(0, false);
+  Frames(1);
+  EXPECT_NEAR(y, scroll->highestY() - 100 / Camera::main()->pixelsPerUnit(), 1e-4);
+
+  // A drag that starts on the bottom bar belongs to the user interface.
+  float before = y;
+  Input::SetMousePosition({270, 940});
+  Frames(1);
+  Input::SetMouseButton(0, true);
+  Frames(1);
+  Input::SetMousePosition({270, 700});
+  Frames(1);
+  Input::SetMouseButton(0, false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(y, before);
+}
+
+}  // namespace
+}  // namespace scenes_test
