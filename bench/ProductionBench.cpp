@@ -213,6 +213,8 @@ void BM_CoinBurst(benchmark::State& state) {
     while (burst->runningBursts() > 0 || ObjectPool::Available(name) < ObjectPool::Created(name))
       restaurant.scene.Step(kFrame);
   };
+  // The chain runs on meanwhile; its own pools fill during the warm-up too.
+  restaurant.Step(120 * 60);
   for (int i = 0; i < 5; ++i) run();
   long long before = allocations.load();
   for (auto _ : state) run();

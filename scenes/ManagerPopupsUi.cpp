@@ -152,9 +152,13 @@ void BuildHireControls(Scene& scene, GameObject* card, ManagerPopup* popup) {
   UI::Label(scene, "Note", special, "Senior or better", 15, Color::White(), {0.5f, 0.5f}, {20, -10}, {140, 22});
   popup->hireSpecialButton = special;
 
-  GameObject* hint = UI::Element(scene, "Tutorial_6", card, {0.5f, 0}, {-112, 150}, {260, 90});
-  UI::Label(scene, "Hint", hint, "Hire your first manager!", 22, Color::White(), {0.5f, 1}, {40, -14}, {300, 28});
-  UI::Picture(UI::Element(scene, "Hand", hint, {0.5f, 0}, {30, 26}, {58, 58}), "ui/hand_pointer");
+  // Over the cash hire control: a note above it and a hand whose fingertip (the top of its art)
+  // points up at it. Nothing in it takes taps.
+  GameObject* hint = UI::Element(scene, "Tutorial_6", card, {0.5f, 0}, {-112, 62}, {212, 80});
+  GameObject* note = UI::Element(scene, "Note", hint, {0.5f, 0.5f}, {10, 64}, {250, 34});
+  UI::Paint(note, UI::kRibbon, 17)->raycastTarget = false;
+  UI::Label(scene, "Hint", note, "Hire your first manager!", 19, Color::White(), {0.5f, 0.5f}, {0, 0}, {240, 30});
+  UI::Picture(UI::Element(scene, "Hand", hint, {0.5f, 0.5f}, {46, -44}, {62, 62}), "ui/hand_pointer");
   popup->tutorial_6 = hint;
 }
 
@@ -217,6 +221,8 @@ ManagerPopup* BuildManagerPopup(Scene& scene, GameObject* canvas) {
   GameObject* card = ModalCard(scene, root, popup, "Close", {0, 0}, {480, 800}, "Managers", panel);
   Left(UI::Label(scene, "AssignedCaption", card, "Assigned", 24, UI::kInk, {0.5f, 1}, {0, -140}, {420, 30}));
   GameObject* assigned = UI::Element(scene, "Assigned", card, {0.5f, 1}, {0, -228}, {430, 132});
+  // Seen only while no row covers it.
+  UI::Label(scene, "Empty", assigned, "No manager assigned", 22, kFaded, {0.5f, 0.5f}, {0, 0}, {400, 30});
   popup->assignContent = StackedContent(scene, assigned);
   Left(UI::Label(scene, "AvailableCaption", card, "Available", 24, UI::kInk, {0.5f, 1}, {0, -316}, {420, 30}));
   popup->unassignContent = ScrollingList(scene, card, "Unassigned", {0, -498}, {440, 330});

@@ -311,10 +311,11 @@ void BuildElevatorControls(GameObject& root, ElevatorController* e) {
 
   // The elevator stock waits on the hall floor beside the shaft door, where waiters load.
   float line = P::kHallHeight / 2 + P::kHallLine;
-  Sprite(root, "Stock", "game/food_pile", {-0.72f, line + 0.3f}, {0.77f, 0.59f}, P::kFurnitureOrder);
-  GameObject* stock = WorldCanvas(root, "StockCanvas", {-0.72f, line + 0.8f}, {110, 34});
-  e->cashText = Readout(scene, stock, "Stock", {0, 0}, {104, 32});
-  GameObject* fx = Object(root, "ProductFX", {-0.72f, line + 0.55f});
+  constexpr float stockX = -0.9f;  // clear of the shaft, which starts 0.5 left of its centre
+  Sprite(root, "Stock", "game/food_pile", {stockX, line + 0.3f}, {0.77f, 0.59f}, P::kFurnitureOrder);
+  GameObject* stock = WorldCanvas(root, "StockCanvas", {stockX, line + 0.8f}, {90, 34});
+  e->cashText = Readout(scene, stock, "Stock", {0, 0}, {84, 30});
+  GameObject* fx = Object(root, "ProductFX", {stockX, line + 0.55f});
   Sprite(*fx, "Sparkle", "game/sparkle", {-0.25f, 0.1f}, {0.3f, 0.3f}, P::kFigureOrder + 2);
   Sprite(*fx, "Sparkle2", "game/sparkle", {0.28f, 0.25f}, {0.22f, 0.22f}, P::kFigureOrder + 2);
   fx->SetActive(false);

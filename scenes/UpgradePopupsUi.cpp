@@ -65,7 +65,7 @@ Text* Aligned(Text* text, TextAlign alignment) {
   return text;
 }
 
-// Level line, the bar toward the next bonus level (the step's preview in orange under it), the
+// Level line, the bar toward the next bonus level (the step's preview in blue under it), the
 // next bonus line and the diamonds of the step.
 void BuildHeader(Scene& scene, GameObject* card, const CardLook& look, UpgradeCard& out) {
   UI::Picture(UI::Element(scene, "Icon", card, {0.5f, 1}, {-180, -168}, {76, 76}), look.icon);
@@ -74,7 +74,7 @@ void BuildHeader(Scene& scene, GameObject* card, const CardLook& look, UpgradeCa
                              TextAlign::Left);
   out.currentLevelFill = UI::ProgressBar(scene, "LevelBar", card, {0.5f, 1}, {40, -180}, {300, 30});
   GameObject* frame = out.currentLevelFill->gameObject()->parent();
-  out.nextLevelFill = UI::Picture(UI::Stretched(scene, "NextFill", frame, 30 * 0.125f), "ui/progress_fill_orange");
+  out.nextLevelFill = UI::Picture(UI::Stretched(scene, "NextFill", frame, 30 * 0.125f), "ui/progress_fill_blue");
   out.nextLevelFill->fillMethod = FillMethod::Horizontal;
   out.nextLevelFill->fillAmount = 0;
   out.nextLevelFill->gameObject()->SetSiblingIndex(0);

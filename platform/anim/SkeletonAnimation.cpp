@@ -72,8 +72,14 @@ bool SkeletonAnimation::Resolve(const std::string& name, const AnimationData*& c
   return clip != nullptr;
 }
 
+// Entries are recycled: workers change clips on every trip, and a new entry each time would
+// allocate in the steady state of a running restaurant.
 std::unique_ptr<TrackEntry> SkeletonAnimation::MakeEntry(int track, const AnimationData& clip, bool loop) {
-  return std::make_unique<TrackEntry>(track, data_, clip, loop);
+  if (spare_.empty()) return std::make_unique<TrackEntry>(track, data_, clip, loop);
+  std::unique_ptr<TrackEntry> entry = std::move(spare_.back());
+  spare_.pop_back();
+  entry->Reset(track, data_, clip, loop);
+  return entry;
 }
 
 SkeletonAnimation::Track& SkeletonAnimation::TrackAt(int track) {
@@ -83,7 +89,11 @@ SkeletonAnimation::Track& SkeletonAnimation::TrackAt(int track) {
 
 // Only an event dispatch can still hold a replaced entry; outside one it goes at once.
 void SkeletonAnimation::Retire(std::unique_ptr<TrackEntry> entry) {
-  if (entry && dispatchDepth_ > 0) retired_.push_back(std::move(entry));
+  if (!entry) return;
+  if (dispatchDepth_ > 0)
+    retired_.push_back(std::move(entry));
+  else if (spare_.size() < kMaxSpareEntries)
+    spare_.push_back(std::move(entry));
 }
 
 bool SkeletonAnimation::ValidTrack(int track) const {
@@ -159,7 +169,11 @@ void SkeletonAnimation::Update(float dt) { Step(dt); }
 
 void SkeletonAnimation::Step(float dt) {
   if (!data()) return;
-  if (dispatchDepth_ == 0) retired_.clear();
+  if (dispatchDepth_ == 0) {
+    for (auto& entry : retired_)
+      if (spare_.size() < kMaxSpareEntries) spare_.push_back(std::move(entry));
+    retired_.clear();
+  }
   ++dispatchDepth_;
   double seconds = static_cast<double>(dt) * timeScale;
   // Handlers may add tracks, so the count is read on every turn.

@@ -116,5 +116,7 @@ class SkeletonAnimation : public Component {
   std::vector<Track> tracks_;
   // Entries replaced during a frame live until the next frame, so handlers keep valid pointers.
   std::vector<std::unique_ptr<TrackEntry>> retired_;
+  std::vector<std::unique_ptr<TrackEntry>> spare_;
+  static constexpr size_t kMaxSpareEntries = 4;
   int dispatchDepth_ = 0;
 };

@@ -34,6 +34,20 @@ class TrackEntry {
   // Passes whose completion has been raised (a non-looping clip completes once).
   int completedPasses() const { return completedPasses_; }
 
+  // Makes a spare entry new again for another clip, reusing its name's storage.
+  void Reset(int track, const std::shared_ptr<const SkeletonData>& figure, const AnimationData& clip, bool looping) {
+    trackIndex = track;
+    animationName.assign(clip.name);
+    loop = looping;
+    trackTime = 0;
+    timeScale = 1;
+    delay = 0;
+    completedPasses_ = 0;
+    started_ = false;
+    figure_ = figure;
+    animation_ = &clip;
+  }
+
  private:
   friend class SkeletonAnimation;
   int completedPasses_ = 0;
