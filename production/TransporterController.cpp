@@ -4,20 +4,13 @@
 #include "managers/ManagerController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "production/KitchenController.h"
+#include "production/WorkerMotion.h"
 
 void TransporterController::SetCamarero() {
-  GameObject* kept = nullptr;
-  switch (Random::Range(1, 4)) {
-    case 1: kept = lila; break;
-    case 2: kept = rubio; break;
-    default: kept = moreno; break;
-  }
-  for (GameObject* figure : {lila, rubio, moreno})
-    if (figure) figure->SetActive(figure == kept);
+  GameObject* kept = WorkerMotion::KeepOneFigure(lila, rubio, moreno);
   animator = kept ? kept->GetComponent<SkeletonAnimation>() : nullptr;
   animatorTransform = kept ? kept->transform() : nullptr;
   myselfTransform = transform();
@@ -51,33 +44,21 @@ void TransporterController::ApplyAnimationSpeed(const std::string& clip, float s
     else if (clip == "Idle_02")
       cookingTime = static_cast<float>(p.transporterCapacity / (p.workingSpeed * speed));
   }
-  if (animator) {
-    animator->timeScale = speed;
-    animator->SetAnimation(0, clip, true);
-  }
+  WorkerMotion::PlayLooping(animator, clip, speed);
 }
 
 Vector3 TransporterController::LocalPosition() const { return transform()->localPosition; }
 
 std::string TransporterController::FigureName() const {
-  GameObject* kept = animatorTransform ? animatorTransform->gameObject() : nullptr;
-  if (kept && kept == lila) return "lila";
-  if (kept && kept == moreno) return "moreno";
-  if (kept && kept == rubio) return "rubio";
-  return "";
+  return WorkerMotion::FigureName(animatorTransform, lila, moreno, rubio);
 }
 
 bool TransporterController::StepToward(Vector3 target) {
   Transform* self = myselfTransform ? myselfTransform : transform();
-  if (self->localPosition == target) return true;
-  self->localPosition = Vector3::MoveTowards(self->localPosition, target, walkingSpeed * scene()->deltaTime());
-  return false;
+  return WorkerMotion::StepToward(*self, target, walkingSpeed * scene()->deltaTime());
 }
 
-// A half turn about the vertical axis is a mirror image in the plane of the floor.
-void TransporterController::Mirror() {
-  if (animator) animator->flipX = !animator->flipX;
-}
+void TransporterController::Mirror() { WorkerMotion::Mirror(animator); }
 
 Routine TransporterController::Working() {
   // A managed cook loops here instead of starting a fresh routine per trip, which would cost a

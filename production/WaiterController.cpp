@@ -7,22 +7,15 @@
 #include "managers/ManagerController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/ui/Text.h"
 #include "production/ElevatorController.h"
 #include "production/RestaurantController.h"
+#include "production/WorkerMotion.h"
 
 void WaiterController::SetCamarero() {
-  GameObject* kept = nullptr;
-  switch (Random::Range(1, 4)) {
-    case 1: kept = lila; break;
-    case 2: kept = rubio; break;
-    default: kept = moreno; break;
-  }
-  for (GameObject* figure : {lila, rubio, moreno})
-    if (figure) figure->SetActive(figure == kept);
+  GameObject* kept = WorkerMotion::KeepOneFigure(lila, rubio, moreno);
   animator = kept ? kept->GetComponent<SkeletonAnimation>() : nullptr;
   animatorTransform = kept ? kept->transform() : nullptr;
   myselfTransform = transform();
@@ -53,10 +46,7 @@ void WaiterController::StartTransport() {
 void WaiterController::ApplyAnimationSpeed(const std::string& clip, float speed) {
   if (restaurantController && (clip == "Run_01" || clip == "Run_02"))
     walkingSpeed = restaurantController->restaurantProperties.walkingSpeed * speed * movement;
-  if (animator) {
-    animator->timeScale = speed;
-    animator->SetAnimation(0, clip, true);
-  }
+  WorkerMotion::PlayLooping(animator, clip, speed);
 }
 
 double WaiterController::Capacity() const {
@@ -72,24 +62,15 @@ double WaiterController::LoadingRate() const {
 Vector3 WaiterController::LocalPosition() const { return transform()->localPosition; }
 
 std::string WaiterController::FigureName() const {
-  GameObject* kept = animatorTransform ? animatorTransform->gameObject() : nullptr;
-  if (kept && kept == lila) return "lila";
-  if (kept && kept == moreno) return "moreno";
-  if (kept && kept == rubio) return "rubio";
-  return "";
+  return WorkerMotion::FigureName(animatorTransform, lila, moreno, rubio);
 }
 
 bool WaiterController::StepToward(Vector3 target) {
   Transform* self = myselfTransform ? myselfTransform : transform();
-  if (self->localPosition == target) return true;
-  self->localPosition = Vector3::MoveTowards(self->localPosition, target, walkingSpeed * scene()->deltaTime());
-  return false;
+  return WorkerMotion::StepToward(*self, target, walkingSpeed * scene()->deltaTime());
 }
 
-// A half turn about the vertical axis is a mirror image in the plane of the hall.
-void WaiterController::Mirror() {
-  if (animator) animator->flipX = !animator->flipX;
-}
+void WaiterController::Mirror() { WorkerMotion::Mirror(animator); }
 
 Routine WaiterController::Transport() {
   // A managed waiter loops here instead of starting a fresh routine per trip, which would cost

@@ -129,7 +129,9 @@ TEST_F(FreeDiamondsTest, NetworkTimePastTheCooldownResetsTheVideos) {
     EXPECT_EQ(CountdownShown(), !c.reset);
     EXPECT_EQ(freeCoin->cooldown, !c.reset);
     // The countdown itself runs on the device clock: 1700 s are left there.
-    if (!c.reset) EXPECT_EQ(freeCoin->watchAdsRemaining->text, "28m20s");
+    if (!c.reset) {
+      EXPECT_EQ(freeCoin->watchAdsRemaining->text, "28m20s");
+    }
   }
 }
 
@@ -368,7 +370,9 @@ TEST_F(FreeDiamondsTest, TheBuiltTimeServiceAnswersTheGame) {
     EXPECT_NEAR(freeCoin->currentTime->ToCivilSeconds(), Clock::LocalNow().ToCivilSeconds(), 60);
     // In the first minute of a day "just now" may still be yesterday on the service's clock.
     LocalDateTime now = Clock::LocalNow();
-    if (c.claimedAgo > 0 || now.hour > 0 || now.minute > 0) EXPECT_EQ(Saved().free, c.free);
+    if (c.claimedAgo > 0 || now.hour > 0 || now.minute > 0) {
+      EXPECT_EQ(Saved().free, c.free);
+    }
   }
 }
 

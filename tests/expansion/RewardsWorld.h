@@ -5,11 +5,7 @@
 // their events, silent sounds) and a coin pool whose coins land at once.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,60 +17,25 @@
 #include "platform/Culture.h"
 #include "platform/GameObject.h"
 #include "platform/HttpClient.h"
-#include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/ui/Text.h"
 #include "production/CoinItem.h"
 #include "production/CoinItemPool.h"
 #include "services/AdsControl.h"
-#include "services/AnalyticsService.h"
 #include "services/Notification.h"
-#include "services/RewardedVideoService.h"
 #include "services/Settings.h"
 #include "services/Tracking.h"
+#include "tests/support/GameWorld.h"
 
 namespace rewards_test {
 
-// A video network whose readiness the test sets and whose outcome the test delivers.
-class ScriptedVideo : public RewardedVideoService {
- public:
-  bool ready = true;
-  std::vector<ResultHandler> pending;
-  bool IsSupported() const override { return true; }
-  void Initialize(const std::string&) override {}
-  bool IsReady(const std::string& = "") const override { return ready; }
-  void Show(const std::string&, ResultHandler onResult) override { pending.push_back(std::move(onResult)); }
-  void Finish(ShowResult result = ShowResult::Finished) {
-    auto handlers = std::move(pending);
-    pending.clear();
-    for (auto& h : handlers) h(result);
-  }
-};
+using test_support::RecordingAnalytics;
+using test_support::ScriptedVideo;
 
-// Keeps every event as "name:action_name[:value][:ad position]".
-class RecordingAnalytics : public AnalyticsService {
- public:
-  std::vector<std::string>* events = nullptr;
-  void CheckDependencies(std::function<void(DependencyStatus)> done) override { done(DependencyStatus::Available); }
-  void SetCollectionEnabled(bool) override {}
-  void SetUserProperty(const std::string&, const std::string&) override {}
-  void LogEvent(const std::string& name, const Json& parameters) override {
-    std::string e = name;
-    for (const char* key : {"action_name", "value", "status_game_Ad_position"})
-      if (parameters.contains(key) && parameters[key].is_string() && !parameters[key].get<std::string>().empty())
-        e += ":" + parameters[key].get<std::string>();
-    events->push_back(e);
-  }
-};
-
-class RewardsWorld : public ::testing::Test {
+class RewardsWorld : public test_support::GameWorld {
  protected:
-  // A fixed summer moment keeps local time free of clock changes.
-  static Clock::TimePoint Moment() {
-    using namespace std::chrono;
-    return sys_days{year{2026} / July / 15} + hours{10};
-  }
+  RewardsWorld() : GameWorld("rewards") {}
 
   // Tests change `config` before calling StartWorld.
   Configuration config = [] {
@@ -94,22 +55,8 @@ class RewardsWorld : public ::testing::Test {
 
   void SetUp() override {
     if (!world) world = std::make_unique<Scene>("Game");
-    path = std::filesystem::path(::testing::TempDir()) /
-           ("rewards-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path);
-    std::string error;
-    store = PreferenceStore::Open(path.string(), &error);
-    ASSERT_TRUE(store) << error;
-    PreferenceStore::SetCurrent(store.get());
-    Culture::SetCurrent("en-US");
-    Clock::SetFixed(Moment());
-    auto scripted = std::make_unique<ScriptedVideo>();
-    video = scripted.get();
-    RewardedVideoService::SetCurrent(std::move(scripted));
-    auto analytics = std::make_unique<RecordingAnalytics>();
-    analytics->events = &events;
-    AnalyticsService::SetCurrent(std::move(analytics));
+    GameWorld::SetUp();
+    if (HasFatalFailure()) return;
     AudioPlayer::Instance().UseSilentDevice();
     AudioPlayer::Instance().TakePlayed();
     // Nothing listens here unless a test starts a time service.
@@ -141,15 +88,8 @@ class RewardsWorld : public ::testing::Test {
 
   void TearDown() override {
     world.reset();
-    Scene::SetCurrent(nullptr);
-    RewardedVideoService::SetCurrent(nullptr);
-    AnalyticsService::SetCurrent(nullptr);
-    PreferenceStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove(path);
-    Configuration::SetLoaded(Configuration{});
+    GameWorld::TearDown();
     Settings::SetCurrent(Settings{});
-    Clock::Reset();
   }
 
   static void SetTimeHost(const std::string& host) {
@@ -196,16 +136,12 @@ class RewardsWorld : public ::testing::Test {
         LocalDateTime::FromCivilSeconds(Clock::LocalNow().ToCivilSeconds() - secondsAgo));
   }
 
-  std::filesystem::path path;
-  std::unique_ptr<PreferenceStore> store;
   std::unique_ptr<Scene> world = std::make_unique<Scene>("Game");
   DataManager* data = nullptr;
   GameManager* game = nullptr;
   Notification* notification = nullptr;
-  ScriptedVideo* video = nullptr;
   CoinItemPool* coins = nullptr;
   Transform* coinTarget = nullptr;
-  std::vector<std::string> events;
 
  private:
   // One coin a burst, spawned and landing on the same spot, so a payout reaches the balance

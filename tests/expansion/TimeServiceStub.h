@@ -3,55 +3,26 @@
 // that answers every request with a body the test sets, the built TimeServer program started
 // on a free port, and a port where nothing listens.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
+
+#include "tests/support/LoopbackServer.h"
 
 namespace rewards_test {
 
-// A port on 127.0.0.1 that was free a moment ago: connections to it are refused.
-inline int UnusedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
+using test_support::UnusedPort;
 
 class TimeServiceStub {
  public:
-  TimeServiceStub() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 8);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~TimeServiceStub() {
-    stop_ = true;
-    thread_.join();
-    close(listener_);
-  }
+  TimeServiceStub() : server_([this](int client) { Answer(client); }) { port = server_.port; }
 
   std::string Host() const { return "127.0.0.1:" + std::to_string(port); }
   void SetBody(std::string body) {
@@ -66,46 +37,24 @@ class TimeServiceStub {
   int port = 0;
 
  private:
-  void Serve() {
-    while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      int client = accept(listener_, nullptr, nullptr);
-      if (client < 0) continue;
-      std::string request = ReadHead(client);
-      std::string body;
-      {
-        std::lock_guard lock(mutex_);
-        size_t space = request.find(' ');
-        size_t end = space == std::string::npos ? space : request.find(' ', space + 1);
-        lastTarget_ = end == std::string::npos ? "" : request.substr(space + 1, end - space - 1);
-        body = body_;
-      }
-      std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + body;
-      send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-      close(client);
+  void Answer(int client) {
+    std::string request = test_support::ReadRequest(client);
+    std::string body;
+    {
+      std::lock_guard lock(mutex_);
+      lastTarget_ = test_support::RequestTarget(request);
+      body = body_;
     }
-  }
-  static std::string ReadHead(int client) {
-    std::string head;
-    char buffer[1024];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 8192) {
-      pollfd p{client, POLLIN, 0};
-      if (poll(&p, 1, 2000) <= 0) break;
-      ssize_t n = recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      head.append(buffer, static_cast<size_t>(n));
-    }
-    return head;
+    std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                        "\r\nConnection: close\r\n\r\n" + body;
+    send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+    close(client);
   }
 
-  int listener_ = -1;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
   std::mutex mutex_;
   std::string body_;
   std::string lastTarget_;
+  test_support::LoopbackServer server_;  // last, so it stops before the rest goes
 };
 
 // The built TimeServer program on a free loopback port; stopped with SIGTERM when destroyed.

@@ -1,9 +1,6 @@
 #include "platform/HttpClient.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,32 +11,21 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackServer.h"
+
 namespace {
 
 // A one-thread HTTP server on 127.0.0.1 at an ephemeral port. reply maps the request path to
 // the raw bytes to send; std::nullopt means never answer (the connection is held open).
-class LoopbackServer {
+class RoutingServer {
  public:
   using Reply = std::function<std::optional<std::string>(const std::string& path)>;
 
-  explicit LoopbackServer(Reply reply) : reply(std::move(reply)) {
-    listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener, 16);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    thread = std::thread([this] { Serve(); });
-  }
+  explicit RoutingServer(Reply reply) : reply(std::move(reply)) { port = server.port; }
 
-  ~LoopbackServer() {
-    stop = true;
-    thread.join();
+  ~RoutingServer() {
+    server.Stop();
     for (int fd : held) close(fd);
-    close(listener);
   }
 
   std::string Url(const std::string& path) const {
@@ -49,36 +35,19 @@ class LoopbackServer {
   int port = 0;
 
  private:
-  void Serve() {
-    while (!stop) {
-      pollfd p{listener, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      int client = accept(listener, nullptr, nullptr);
-      if (client < 0) continue;
-      std::string request;
-      char buffer[4096];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        request.append(buffer, static_cast<size_t>(n));
-      }
-      size_t start = request.find(' ') + 1;
-      std::string path = request.substr(start, request.find(' ', start) - start);
-      std::optional<std::string> answer = reply(path);
-      if (!answer) {
-        held.push_back(client);
-        continue;
-      }
-      send(client, answer->data(), answer->size(), MSG_NOSIGNAL);
-      close(client);
+  void Answer(int client) {
+    std::optional<std::string> answer = reply(test_support::RequestTarget(test_support::ReadRequest(client)));
+    if (!answer) {
+      held.push_back(client);
+      return;
     }
+    send(client, answer->data(), answer->size(), MSG_NOSIGNAL);
+    close(client);
   }
 
   Reply reply;
-  int listener = -1;
-  std::atomic<bool> stop{false};
   std::vector<int> held;
-  std::thread thread;
+  test_support::LoopbackServer server{[this](int client) { Answer(client); }};  // last: stops first
 };
 
 std::string Response(int status, const std::string& body, const std::string& headers = "") {
@@ -114,20 +83,8 @@ HttpResult Fetch(HttpClient& client, const std::string& url) {
   return *result;
 }
 
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);  // nothing listens there now
-  return ntohs(address.sin_port);
-}
-
 TEST(HttpClientTest, RepliesAndFailures) {
-  LoopbackServer server(Routes);
+  RoutingServer server(Routes);
   HttpClient client(HttpOptions{.timeoutSeconds = 10, .maxBodyBytes = 1000});
   struct Case {
     const char* path;
@@ -161,14 +118,14 @@ TEST(HttpClientTest, RepliesAndFailures) {
 
 TEST(HttpClientTest, ClosedPortIsATransportError) {
   HttpClient client;
-  HttpResult r = Fetch(client, "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+  HttpResult r = Fetch(client, "http://127.0.0.1:" + std::to_string(test_support::UnusedPort()) + "/");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(r.error.empty());
 }
 
 TEST(HttpClientTest, SilentServerTimesOut) {
-  LoopbackServer server(Routes);
+  RoutingServer server(Routes);
   HttpClient client(HttpOptions{.timeoutSeconds = 0.5});
   HttpResult r = Fetch(client, server.Url("/silent"));
   EXPECT_FALSE(r.ok);
@@ -198,7 +155,7 @@ TEST(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
 }
 
 TEST(HttpClientTest, CallbacksRunOnlyInDeliverOnTheCallingThread) {
-  LoopbackServer server(Routes);
+  RoutingServer server(Routes);
   HttpClient client;
   std::atomic<int> calls{0};
   std::thread::id caller;
@@ -242,7 +199,7 @@ TEST(HttpClientTest, AThrowingCallbackDoesNotEscape) {
 }
 
 TEST(HttpClientTest, DestroyingAbortsAnInFlightTransferWithoutCallingBack) {
-  LoopbackServer server(Routes);
+  RoutingServer server(Routes);
   bool called = false;
   {
     HttpClient client(HttpOptions{.timeoutSeconds = 120});
