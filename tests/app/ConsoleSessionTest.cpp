@@ -45,7 +45,7 @@ TEST(ConsoleSessionTest, EveryCommandAnswersOneJsonLine) {
   EXPECT_FALSE(bad["ok"].get<bool>());
   EXPECT_TRUE(bad["error"].is_string());
   EXPECT_EQ(lines[4], R"({"ok":true,"value":"Taps: <color=#FFD200FF>1</color>"})");
-  for (const auto& l : lines) EXPECT_NO_THROW((void)nlohmann::json::parse(l)) << l;
+  for (const auto& l : lines) EXPECT_TRUE(nlohmann::json::accept(l)) << l;
 }
 
 TEST(ConsoleSessionTest, HelpListsEveryOption) {
