@@ -11,20 +11,15 @@
 #include "platform/Culture.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
+#include "tests/support/TestPreferences.h"
 
 namespace {
 
 class DataManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = std::filesystem::path(::testing::TempDir()) /
-           ("datamanager-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path);
-    std::string error;
-    store = PreferenceStore::Open(path.string(), &error);
-    ASSERT_TRUE(store) << error;
-    PreferenceStore::SetCurrent(store.get());
+    store = test_support::OpenTestPreferences("datamanager", path);
+    ASSERT_TRUE(store);
     Culture::SetCurrent("en-US");
     Configuration configuration;
     configuration.general.dataName = "TestSave";
@@ -36,9 +31,7 @@ class DataManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     Scene::SetCurrent(nullptr);
-    PreferenceStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove(path);
+    test_support::CloseTestPreferences(store, path);
     Configuration::SetLoaded(Configuration{});
     Clock::Reset();
   }

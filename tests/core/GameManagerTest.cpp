@@ -12,19 +12,15 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/ui/Text.h"
+#include "tests/support/TestPreferences.h"
 
 namespace {
 
 class GameManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = std::filesystem::path(::testing::TempDir()) /
-           ("gamemanager-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(path);
-    std::string error;
-    store = PreferenceStore::Open(path.string(), &error);
-    ASSERT_TRUE(store) << error;
-    PreferenceStore::SetCurrent(store.get());
+    store = test_support::OpenTestPreferences("gamemanager", path);
+    ASSERT_TRUE(store);
     Culture::SetCurrent("en-US");
     Configuration configuration;
     configuration.general.dataName = "TestSave";
@@ -46,9 +42,7 @@ class GameManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     Scene::SetCurrent(nullptr);
-    PreferenceStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove(path);
+    test_support::CloseTestPreferences(store, path);
     Configuration::SetLoaded(Configuration{});
   }
 

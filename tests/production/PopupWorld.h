@@ -25,23 +25,11 @@
 #include "services/Notification.h"
 #include "services/RewardedVideoService.h"
 #include "tests/production/ProductionWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace popup_test {
 
-// A video network whose readiness the test sets and whose videos end when the test says.
-class ScriptedVideo : public RewardedVideoService {
- public:
-  bool ready = true;
-  std::vector<ResultHandler> pending;
-  bool IsSupported() const override { return true; }
-  void Initialize(const std::string&) override {}
-  bool IsReady(const std::string& = "") const override { return ready; }
-  void Show(const std::string&, ResultHandler onResult) override { pending.push_back(std::move(onResult)); }
-  void Finish(ShowResult result = ShowResult::Finished) {
-    auto handlers = std::exchange(pending, {});
-    for (auto& h : handlers) h(result);
-  }
-};
+using test_support::ScriptedVideo;
 
 // "UI KitchenPopup Upgrade", "Step6 start", "Step6 done", "Ads reward HireManager", or the name.
 class ActionAnalytics : public AnalyticsService {

@@ -55,6 +55,7 @@
 #include "production/WaiterController.h"
 #include "services/AnalyticsService.h"
 #include "services/Tracking.h"
+#include "tests/support/TestPreferences.h"
 
 namespace production_test {
 
@@ -206,15 +207,8 @@ class World : public ::testing::Test {
   }
 
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');  // parameterised names carry a slash
-    path = std::filesystem::path(::testing::TempDir()) /
-           ("production-" + std::to_string(::getpid()) + "-" + name + ".db");
-    std::filesystem::remove(path);
-    std::string error;
-    store = PreferenceStore::Open(path.string(), &error);
-    ASSERT_TRUE(store) << error;
-    PreferenceStore::SetCurrent(store.get());
+    store = test_support::OpenTestPreferences("production", path);
+    ASSERT_TRUE(store);
     Culture::SetCurrent("en-US");
     Clock::SetFixed(Moment());
     ASSERT_EQ(SkeletonLibrary::Shared().Load(std::string(IDLE_ASSETS_DIR) + "/animations.json"), "");
@@ -232,9 +226,7 @@ class World : public ::testing::Test {
     scene.reset();
     Scene::SetCurrent(nullptr);
     AnalyticsService::SetCurrent(nullptr);
-    PreferenceStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove(path);
+    test_support::CloseTestPreferences(store, path);
     Configuration::SetLoaded(Configuration{});
     Clock::Reset();
   }

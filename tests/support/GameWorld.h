@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Culture.h"
 #include "platform/PreferenceStore.h"
+#include "tests/support/TestPreferences.h"
 #include "platform/Scene.h"
 #include "services/AnalyticsService.h"
 #include "services/RewardedVideoService.h"
@@ -67,14 +68,8 @@ class GameWorld : public ::testing::Test {
   }
 
   void SetUp() override {
-    path = std::filesystem::path(::testing::TempDir()) /
-           (filePrefix_ + "-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path);
-    std::string error;
-    store = PreferenceStore::Open(path.string(), &error);
-    ASSERT_TRUE(store) << error;
-    PreferenceStore::SetCurrent(store.get());
+    store = OpenTestPreferences(filePrefix_, path);
+    ASSERT_TRUE(store);
     Culture::SetCurrent("en-US");
     Clock::SetFixed(Moment());
     auto scripted = std::make_unique<ScriptedVideo>();
@@ -89,9 +84,7 @@ class GameWorld : public ::testing::Test {
     Scene::SetCurrent(nullptr);
     RewardedVideoService::SetCurrent(nullptr);
     AnalyticsService::SetCurrent(nullptr);
-    PreferenceStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove(path);
+    CloseTestPreferences(store, path);
     Configuration::SetLoaded(Configuration{});
     Clock::Reset();
   }
