@@ -143,8 +143,9 @@ TEST_F(PoolTest, CoinsLeaveOneAfterAnotherAndAReusedCoinStartsAfresh) {
   burst->itemCount = 3;
   burst->spawnDeltaTime = 0.5f;
   burst->randomRadius = 0.5f;
+  // Far enough that the first coin is still flying when the third leaves.
   GameObject* target = scene->CreateGameObject("Target");
-  target->transform()->localPosition = {0, 8, 0};
+  target->transform()->localPosition = {0, 100, 0};
 
   burst->Pool(target->transform(), 30);
   EXPECT_EQ(ObjectPool::Created("TestCoin"), 1);  // the first leaves at once
@@ -160,7 +161,7 @@ TEST_F(PoolTest, CoinsLeaveOneAfterAnotherAndAReusedCoinStartsAfresh) {
     ASSERT_EQ(coin->path.size(), 2u);
     EXPECT_LE(std::abs(coin->path[0].x), 0.5f);
     EXPECT_LE(std::abs(coin->path[0].y), 0.5f);
-    EXPECT_EQ(coin->path[1], (Vector3{0, 8, 0}));
+    EXPECT_EQ(coin->path[1], (Vector3{0, 100, 0}));
     EXPECT_EQ(coin->cash, 10);
   }
   Run(10);
