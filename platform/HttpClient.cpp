@@ -89,6 +89,11 @@ void HttpClient::Get(const std::string& url, Callback done) {
 }
 
 size_t HttpClient::DeliverCompleted() {
+  {
+    // Most frames have nothing to deliver; an empty deque still allocates its first block.
+    std::lock_guard lock(mutex);
+    if (finished.empty()) return 0;
+  }
   std::deque<Finished> ready;
   {
     std::lock_guard lock(mutex);

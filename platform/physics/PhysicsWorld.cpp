@@ -247,7 +247,8 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
   }
 
   // The shapes in the target body's frame, with the settings that need a rebuild.
-  std::vector<ColliderShape> shapes;
+  std::vector<ColliderShape>& shapes = scratchShapes_;
+  shapes.clear();
   c->AppendShapes(shapes);
   const b2Transform& xf = target->GetTransform();
   auto local = [&](Vector2 p) { return b2MulT(xf, ToB2(t->TransformPoint(p).xy())); };
@@ -445,12 +446,13 @@ Collider2D* PhysicsWorld::OverlapCircle(Vector2 point, float radius, uint32_t la
   identity.SetIdentity();
 
   struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    explicit Query(std::vector<b2Fixture*>& out) : found(out) { found.clear(); }
+    std::vector<b2Fixture*>& found;
     bool ReportFixture(b2Fixture* f) override {
       found.push_back(f);
       return true;
     }
-  } query;
+  } query(scratchFixtures_);
   b2AABB box;
   box.lowerBound = {point.x - radius, point.y - radius};
   box.upperBound = {point.x + radius, point.y + radius};

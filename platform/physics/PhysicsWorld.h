@@ -14,6 +14,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsListener.h"
 
 class b2World;
@@ -91,7 +92,10 @@ class PhysicsWorld : public Component {
   std::vector<Queued> queue_, delivering_;
   std::map<std::pair<uint64_t, uint64_t>, Touching> touching_;
   std::vector<Collider2D*> scratchColliders_;
+  // Reused every sync and query so that steady play allocates nothing here.
   std::vector<float> scratchPlacement_;
+  std::vector<ColliderShape> scratchShapes_;
+  std::vector<b2Fixture*> scratchFixtures_;
   double accumulator_ = 0;
   int steps_ = 0;
 };
