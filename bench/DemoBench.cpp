@@ -1,17 +1,14 @@
 // The platformer demo under load, stepped at 60 frames a second without drawing: the shipped
 // level with its enemies patrolling while the hero runs back and forth and fires the shotgun
 // (21 ricocheting pellets every 0.4 s), so the physics world holds the level, the crates and
-// up to a few hundred bullets at once. Reports simulated seconds per wall-clock second, the
+// the pellets in flight. Reports simulated seconds per wall-clock second, the
 // bullets alive, and heap allocations per frame (pellets are created and destroyed objects,
-// so this counts what a shot costs). Allocations are counted by replacing operator new.
+// so this counts what a shot costs).
 //
 // BM_DemoLevel/0 only runs; /1 also holds the trigger.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "demo/Bullet.h"
@@ -24,21 +21,7 @@
 #include "platform/SceneManager.h"
 #include "platform/anim/SkeletonLibrary.h"
 #include "scenes/DemoScene.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -86,14 +69,14 @@ void BM_DemoLevel(benchmark::State& state) {
   }
   long long frames = 0;
   size_t bulletsSeen = 0;
-  const long long before = allocations.load();
+  const long long before = HeapAllocations();
   for (auto _ : state) {
     Steer(frame++);
     Engine::Frame(kFrame);
     ++frames;
     if (frames % 60 == 0) bulletsSeen = SceneManager::active()->FindObjectsOfType<Bullet>(false).size();
   }
-  const long long allocated = allocations.load() - before;
+  const long long allocated = HeapAllocations() - before;
   state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocated) / frames : 0;
   state.counters["bullets"] = static_cast<double>(bulletsSeen);
   state.counters["simulated_s_per_s"] = benchmark::Counter(frames * kFrame, benchmark::Counter::kIsRate);

@@ -2,7 +2,7 @@
 // five waiters), a manager at every post, all workers cycling, stepped at 60 frames a second
 // without drawing. Reports simulated seconds per wall-clock second and heap allocations per
 // frame once the pools and lists have filled; and the allocations of one delivery and of one
-// burst of cash pickups. Allocations are counted by replacing the global operator new below.
+// burst of cash pickups.
 //
 // BM_MaximalRestaurant/1 animates the figures from assets/animations.json; /0 runs the same
 // chain with no figure data (the pickups keep their clips), which separates the animation
@@ -13,12 +13,9 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "core/Configuration.h"
@@ -41,23 +38,7 @@
 #include "production/ObjectPool.h"
 #include "production/RestaurantController.h"
 #include "scenes/ProductionPrefabs.h"
-
-// ---- Allocation counting ----
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -165,11 +146,11 @@ void BM_MaximalRestaurant(benchmark::State& state) {
   }
   // Two minutes of play fill every pool and list before anything is measured.
   restaurant.Step(120 * 60);
-  long long before = allocations.load();
+  long long before = HeapAllocations();
   for (auto _ : state) restaurant.scene.Step(kFrame);
   double frames = static_cast<double>(state.iterations());
   state.counters["simulated_s_per_s"] = benchmark::Counter(frames * kFrame, benchmark::Counter::kIsRate);
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
+  state.counters["allocations_per_frame"] = static_cast<double>(HeapAllocations() - before) / frames;
   state.counters["floors"] = static_cast<double>(restaurant.game->kitchenController.size());
   state.counters["components"] = static_cast<double>(restaurant.scene.componentCount());
 }
@@ -190,10 +171,10 @@ void BM_Delivery(benchmark::State& state) {
     flying->GetComponent<JumpCash>()->DestroySelf(0);
   };
   for (int i = 0; i < 100; ++i) deliver();
-  long long before = allocations.load();
+  long long before = HeapAllocations();
   for (auto _ : state) deliver();
   state.counters["allocations_per_delivery"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Delivery);
 
@@ -216,10 +197,10 @@ void BM_CoinBurst(benchmark::State& state) {
   // The chain runs on meanwhile; its own pools fill during the warm-up too.
   restaurant.Step(120 * 60);
   for (int i = 0; i < 5; ++i) run();
-  long long before = allocations.load();
+  long long before = HeapAllocations();
   for (auto _ : state) run();
   state.counters["allocations_per_burst"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CoinBurst)->Unit(benchmark::kMillisecond);
 
