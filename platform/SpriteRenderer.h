@@ -16,5 +16,8 @@ class SpriteRenderer : public Component {
   Color color = Color::White();
   bool flipX = false;
   int sortingOrder = 0;  // higher draws later
+  // Drawn after every canvas instead of with the world, for pickups that fly to a balance on
+  // the screen; sortingOrder still orders such sprites among themselves.
+  bool overScreen = false;
   float cornerRadius = 0;  // world units, plain rectangles only
 };

@@ -255,6 +255,7 @@ void BuildCoin(GameObject& root) {
   picture->sprite = "game/coin";
   picture->size = {0.36f, 0.36f};
   picture->sortingOrder = P::kPickupOrder;
+  picture->overScreen = true;  // it flies to the cash balance on the screen, over popups too
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ void Renderer::Draw(const Scene& scene) {
     WalkCanvas(canvas, visit_);
   }
   SetClip({0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
+  for (const SpriteRenderer* s : overScreen_) DrawSprite(*s);
 
   svg_->EndFrame();
   text_->EndFrame();
@@ -126,6 +127,7 @@ void Renderer::ReleaseTextures() {
 void Renderer::DrawWorld(const Scene& scene) {
   worldItems_.clear();
   parts_.clear();
+  overScreen_.clear();
   size_t sequence = 0;
   scene.ForEachComponent([&](Component* c) {
     auto* sprite = dynamic_cast<const SpriteRenderer*>(c);
@@ -140,15 +142,22 @@ void Renderer::DrawWorld(const Scene& scene) {
 
   for (const WorldItem& item : worldItems_) {
     if (const SpriteRenderer* s = item.sprite) {
-      const Transform* t = s->transform();
-      Vector3 scale = t->lossyScale();
-      DrawWorldQuad({s->sprite, t->position(), t->rotation(), {std::fabs(s->size.x * scale.x), std::fabs(s->size.y * scale.y)},
-                     s->pivot, s->flipX != (scale.x < 0), scale.y < 0, s->color, s->cornerRadius * std::fabs(scale.x)});
+      if (s->overScreen)
+        overScreen_.push_back(s);  // already in their order
+      else
+        DrawSprite(*s);
     } else {
       const DrawPart& p = parts_[item.part].second;
       DrawWorldQuad({p.sprite, p.position, p.rotation, p.size, p.pivot, p.flipX, false, p.color, 0});
     }
   }
+}
+
+void Renderer::DrawSprite(const SpriteRenderer& s) {
+  const Transform* t = s.transform();
+  Vector3 scale = t->lossyScale();
+  DrawWorldQuad({s.sprite, t->position(), t->rotation(), {std::fabs(s.size.x * scale.x), std::fabs(s.size.y * scale.y)},
+                 s.pivot, s.flipX != (scale.x < 0), scale.y < 0, s.color, s.cornerRadius * std::fabs(scale.x)});
 }
 
 void Renderer::DrawWorldQuad(const WorldQuad& q) {

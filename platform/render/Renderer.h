@@ -79,6 +79,7 @@ class Renderer {
   struct Scratch;
 
   void DrawWorld(const Scene& scene);
+  void DrawSprite(const SpriteRenderer& sprite);
   void DrawWorldQuad(const WorldQuad& q);
   void CollectButtons(const Scene& scene);
   void DrawGraphic(const Graphic& g, const Rect& rect, const Rect& clip);
@@ -102,6 +103,7 @@ class Renderer {
   bool clipped_ = false;
   int clip_[4] = {0, 0, 0, 0};
   std::vector<WorldItem> worldItems_;
+  std::vector<const SpriteRenderer*> overScreen_;  // world sprites drawn after the canvases
   WorldParts parts_;
   std::vector<Canvas*> canvases_;
   std::vector<std::pair<const Graphic*, const Button*>> buttons_;  // by target graphic

@@ -216,6 +216,16 @@ TEST_F(RendererTest, WorldSpritesDrawBySortingOrderThenCreationOrder) {
   }
 }
 
+TEST_F(RendererTest, OnlySpritesMarkedOverScreenDrawOverTheCanvases) {
+  Panel(Canvas(), 0, 0, 540, 960, kGreen);  // a screen card over the whole world
+  Sprite({-1, 0}, {1, 1}, kRed);
+  SpriteRenderer* over = Sprite({1, 0}, {1, 1}, kBlue);
+  over->overScreen = true;
+  Draw();
+  EXPECT_GT(At(Sx(-1), Sy(0)).g, 200) << "a world sprite stays under the card";
+  EXPECT_GT(At(Sx(1), Sy(0)).b, 200) << "the marked one is drawn after it";
+}
+
 TEST_F(RendererTest, SpritesTurnCounterClockwiseAboutTheirPivot) {
   SpriteRenderer* bar = Sprite({0, 0}, {2, 0.5f}, kGreen);
   bar->pivot = {0, 0.5f};                       // the left end sits on the object
