@@ -175,7 +175,8 @@ void BuildFloorCanvas(GameObject& root, KitchenController* k) {
   Scene& scene = *root.scene();
   // The canvas covers the room; its units are the art's pixels from the room's centre.
   GameObject* canvas = WorldCanvas(root, "FloorCanvas", {P::kFloorX, 0}, {440, 200});
-  GameObject* badge = UI::Element(scene, "FloorBadge", canvas, {0.5f, 0.5f}, {92, 45}, {52, 52});
+  // Above the cooks' walk, clear of the manager's post and the stock readout.
+  GameObject* badge = UI::Element(scene, "FloorBadge", canvas, {0.5f, 0.5f}, {0, 72}, {52, 52});
   UI::Paint(badge, kBadge, 26)->raycastTarget = false;
   k->floorText = UI::Label(scene, "Floor", badge, "1", 28, Color::White(), {0.5f, 0.5f}, {0, 1}, {52, 52});
   k->cashText = Readout(scene, canvas, "Stock", {158, 22}, {104, 32});
@@ -314,7 +315,8 @@ void BuildElevatorControls(GameObject& root, ElevatorController* e) {
   float line = P::kHallHeight / 2 + P::kHallLine;
   constexpr float stockX = -0.9f;  // clear of the shaft, which starts 0.5 left of its centre
   Sprite(root, "Stock", "game/food_pile", {stockX, line + 0.3f}, {0.77f, 0.59f}, P::kFurnitureOrder);
-  GameObject* stock = WorldCanvas(root, "StockCanvas", {stockX, line + 0.8f}, {90, 34});
+  // High enough that a loading waiter's head stays under the readout.
+  GameObject* stock = WorldCanvas(root, "StockCanvas", {stockX, line + 1.15f}, {90, 34});
   e->cashText = Readout(scene, stock, "Stock", {0, 0}, {84, 30});
   GameObject* fx = Object(root, "ProductFX", {stockX, line + 0.55f});
   Sprite(*fx, "Sparkle", "game/sparkle", {-0.25f, 0.1f}, {0.3f, 0.3f}, P::kFigureOrder + 2);
@@ -337,8 +339,8 @@ ElevatorController* ProductionPrefabs::BuildElevator(Scene& scene, GameObject* s
   e->targetCabin = cabin->transform();
   BuildCabin(*cabin, e);
   BuildElevatorControls(*root, e);
-  // The elevator's manager stands in the hall in front of the tables, facing the shaft.
-  ManagerSlot(*root, e->managerController, e->boostController, e, {-1.95f, kHallHeight / 2 + kHallLine});
+  // The elevator's manager stands in the hall beside its stock, apart from the restaurant's.
+  ManagerSlot(*root, e->managerController, e->boostController, e, {-1.6f, kHallHeight / 2 + kHallLine});
   scene.ReleaseActivation();
   return e;
 }
@@ -365,9 +367,9 @@ RestaurantController* ProductionPrefabs::BuildRestaurant(Scene& scene, GameObjec
 
   GameObject* canvas = WorldCanvas(*root, "HallCanvas", {0, 0}, {440, 240});
   r->levelText = LevelButton(scene, canvas, {-160, 66}, r, "ShowRestaurantProperties", r->levelUp);
-  TapButton(scene, canvas, {-131, 40}, "ui/icon_restaurant", r, "StartTransport");
-  r->tutorial_4 = Hint(scene, canvas, "Tutorial4", {-97, 12});
-  ManagerSlot(*root, r->managerController, r->boostController, r, {0.1f, kHallLine});
+  TapButton(scene, canvas, {-86, 40}, "ui/icon_restaurant", r, "StartTransport");  // beside the level button
+  r->tutorial_4 = Hint(scene, canvas, "Tutorial4", {-52, 12});
+  ManagerSlot(*root, r->managerController, r->boostController, r, {-0.1f, kHallLine});
   scene.ReleaseActivation();
   return r;
 }

@@ -39,8 +39,9 @@ GameObject* BuildWarningFace(Scene& scene, GameObject* root, Notification* n) {
   GameObject* face = UI::Stretched(scene, "WarningPopup", root);
   face->AddComponent<AutoHide>()->seconds = 3;
   UI::Backdrop(scene, face)->gameObject()->AddComponent<Button>()->BindClick(n, "HideWarning");
-  GameObject* card = UI::Card(scene, "Card", face, {0, 40}, {440, 316}, UI::kSmallCard, "Oops!");
-  UI::Picture(UI::Element(scene, "Icon", card, {0.5f, 1}, {0, -116}, {64, 64}), "ui/icon_warning");
+  // One face carries refusals and rewards alike ("Received 5 diamond"), so its heading is neutral.
+  GameObject* card = UI::Card(scene, "Card", face, {0, 40}, {440, 316}, UI::kSmallCard, "Notice");
+  UI::Picture(UI::Element(scene, "Icon", card, {0.5f, 1}, {0, -116}, {64, 64}), "ui/icon_info");
   n->warning = UI::Label(scene, "Message", card, "", 26, UI::kInk, {0.5f, 1}, {0, -190}, {390, 76});
   UI::ArtButton(scene, "OkButton", card, "OK", "ui/button_green", {0.5f, 0}, {0, 44}, {150, 54}, n, "HideWarning");
   face->SetActive(false);
