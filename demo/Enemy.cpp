@@ -1,5 +1,6 @@
 #include "demo/Enemy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "demo/Bullet.h"
@@ -48,10 +49,21 @@ void Enemy::Update(float) {
 void Enemy::OnTriggerEnter2D(Collider2D* other) {
   const std::string& tag = other->gameObject()->tag;
   if (dead || (tag != "Bullet" && tag != "Sword")) return;
+  auto touch = std::find_if(touching_.begin(), touching_.end(), [&](auto& t) { return t.first == other->id(); });
+  if (touch != touching_.end()) {
+    ++touch->second;  // the same blow reaching the other collider
+    return;
+  }
+  touching_.push_back({other->id(), 1});
   if (health <= 0)
     Die();
   else
     Hit(other);
+}
+
+void Enemy::OnTriggerExit2D(Collider2D* other) {
+  auto touch = std::find_if(touching_.begin(), touching_.end(), [&](auto& t) { return t.first == other->id(); });
+  if (touch != touching_.end() && --touch->second <= 0) touching_.erase(touch);
 }
 
 void Enemy::Hit(Collider2D* hitter) {

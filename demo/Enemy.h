@@ -3,7 +3,10 @@
 // it and dies when hit with no health left. Its body is kinematic: it keeps its line whatever
 // touches it.
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Registry.h"
@@ -32,6 +35,7 @@ class Enemy : public Component, public PhysicsListener {
   void Start() override;
   void Update(float dt) override;
   void OnTriggerEnter2D(Collider2D* other) override;
+  void OnTriggerExit2D(Collider2D* other) override;
 
   static void Bind(Binder<Enemy>& b);
 
@@ -41,6 +45,9 @@ class Enemy : public Component, public PhysicsListener {
   void Face(bool right);
   Routine StopAfter(float seconds);
 
+  // Hitters now touching the enemy, by collider id, with how many of its colliders each touches:
+  // a bullet or blade across both the body and the head is one hit.
+  std::vector<std::pair<uint64_t, int>> touching_;
   TrackEntry* hitEntry_ = nullptr;
   bool facingRight_ = true;
 };

@@ -412,17 +412,36 @@ void Dispatch(Collider2D* a, Collider2D* b, bool trigger, Kind kind, Vector2 poi
 
 }  // namespace
 
+bool PhysicsWorld::BeginsAfter(size_t index, std::pair<uint64_t, uint64_t> key) const {
+  for (size_t j = index + 1; j < delivering_.size(); ++j)
+    if (delivering_[j].begin && std::pair<uint64_t, uint64_t>(std::minmax(delivering_[j].idA, delivering_[j].idB)) == key)
+      return true;
+  return false;
+}
+
 void PhysicsWorld::Deliver() {
   delivering_.swap(queue_);
   // Handlers may end contacts (disabling a collider); those queue for the next delivery.
-  for (const Queued& e : delivering_) {
+  for (size_t i = 0; i < delivering_.size(); ++i) {
+    const Queued& e = delivering_[i];
     auto key = std::minmax(e.idA, e.idB);
     auto it = touching_.find(key);
     if (e.begin) {
       if (it == touching_.end()) it = touching_.emplace(key, Touching{0, e.trigger, e.a, e.b}).first;
-      if (it->second.count++ == 0) Dispatch(e.a.get(), e.b.get(), e.trigger, Kind::Enter, e.point, e.normal, e.relativeVelocity);
+      Touching& t = it->second;
+      if (t.count++ == 0 && !t.resuming)
+        Dispatch(e.a.get(), e.b.get(), e.trigger, Kind::Enter, e.point, e.normal, e.relativeVelocity);
+      t.resuming = false;
     } else if (it != touching_.end()) {
       if (--it->second.count <= 0) {
+        // A shape rebuilt because its collider moved against its body or changed size (an
+        // animated scale, a flip) ends its contacts and begins them again in the same step:
+        // the two colliders never stopped touching, so neither an exit nor a new enter.
+        if (BeginsAfter(i, key)) {
+          it->second.count = 0;
+          it->second.resuming = true;
+          continue;
+        }
         Touching ended = it->second;
         touching_.erase(it);
         Dispatch(ended.a.get(), ended.b.get(), ended.trigger, Kind::Exit, {}, {}, {});

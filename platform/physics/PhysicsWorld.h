@@ -68,6 +68,7 @@ class PhysicsWorld : public Component {
     int count = 0;  // fixture contacts between the two colliders
     bool trigger = false;
     ComponentRef<Collider2D> a, b;
+    bool resuming = false;  // ended by a shape rebuild; its new begin follows in this delivery
   };
 
   void AddBody(Rigidbody2D* body);
@@ -81,6 +82,8 @@ class PhysicsWorld : public Component {
   void UpdateMass(Rigidbody2D* body);
   void WriteBack();
   void Deliver();
+  // Whether the delivery holds a begin for the pair after the given event.
+  bool BeginsAfter(size_t index, std::pair<uint64_t, uint64_t> key) const;
   void Queue(b2Contact* contact, bool begin);
   static Collider2D* ColliderOf(b2Fixture* fixture);
 

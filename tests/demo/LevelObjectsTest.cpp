@@ -69,6 +69,21 @@ TEST_F(LevelObjectsTest, AnEnemySurvivesTenHitsAndDiesOnTheEleventh) {
   EXPECT_TRUE(enemy->dead);
 }
 
+TEST_F(LevelObjectsTest, OneBlowIsOneHitWhereverItStrikesAndASpentBulletHitsOnce) {
+  Enemy* enemy = level->Patrol({0, 0}, -0.05f, 0.05f);
+  Frames(2);
+  Shoot({-4, 1.25f}, {1, 0});  // the height where the body box and the head circle meet
+  Frames(6);
+  EXPECT_EQ(enemy->health, 9);
+  Seconds(0.5);
+  // A bullet that stops on the ground under the enemy swells or shrinks through its ricochet
+  // while still touching: that is one hit, not one a frame.
+  level->GroundBlock("Floor", -5, -1, 10, 1);
+  Shoot({0.2f, 1}, {0, -1});
+  Seconds(0.4);
+  EXPECT_EQ(enemy->health, 8);
+}
+
 TEST_F(LevelObjectsTest, AKilledEnemySlidesBrieflyThenLies) {
   Enemy* enemy = level->Patrol({0, 0}, -0.05f, 0.05f);
   enemy->health = 0;

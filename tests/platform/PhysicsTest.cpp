@@ -124,6 +124,23 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitOnBothSidesAfterTheStep) {
                                            "Mover:exit:Zone"}));
 }
 
+TEST_F(PhysicsTest, ATriggerChangingSizeWhileTouchingIsNotEnteredAgain) {
+  GameObject* zone = Make("Zone", {0, 0});
+  Box(zone, {2, 2}, true);
+  Listen(zone);
+  GameObject* visitor = Make("Visitor", {0, 0});
+  Body(visitor, 0);
+  Box(visitor, {0.5f, 0.5f});
+  for (int i = 0; i < 10; ++i) {
+    zone->transform()->localScale = {1 + 0.1f * i, 1 + 0.1f * i, 1};  // its shape is rebuilt every frame
+    Frames(1);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"Zone:enter:Visitor"}));
+  visitor->transform()->localPosition = {10, 0, 0};
+  Frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"Zone:enter:Visitor", "Zone:exit:Visitor"}));
+}
+
 TEST_F(PhysicsTest, TriggerStayArrivesOncePerFrameWhileTouching) {
   GameObject* zone = Make("Zone", {0, 0});
   Box(zone, {2, 2}, true);
