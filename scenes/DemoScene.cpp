@@ -78,7 +78,9 @@ void PitAndGoal(DemoLevel& level) {
 void BuildDemoScene(Scene& scene) {
   DemoLevel level(scene);
   level.World();
-  level.MainCamera({3, 1.5f});
+  // The window is upright: a wider view shows what lies ahead, and a higher aim keeps the
+  // hero low on the screen, with the platforms above him in sight.
+  level.MainCamera({3, 3}, 7.5f)->offsetY = 3;
   Backdrop(level);
   Bounds(level);
   Runway(level);

@@ -98,7 +98,7 @@ TEST_F(DemoSceneTest, TheHeroStartsStandingWithTheCameraOnIt) {
   EXPECT_NEAR(Hero()->transform()->position().y, 0, 0.02f);
   Vector3 cam = Camera::main()->transform()->position();
   EXPECT_NEAR(cam.x, Hero()->transform()->position().x, 0.05f);
-  EXPECT_NEAR(cam.y, 1.5f, 0.05f);
+  EXPECT_NEAR(cam.y, Level().FindObjectOfType<CameraFollowPlayer>()->offsetY, 0.05f);  // above the feet
 }
 
 TEST_F(DemoSceneTest, TheConsoleReadsTheHeroAndPlaysItWithKeys) {
