@@ -197,6 +197,7 @@ void ManagerPopup::HireManager(bool value) {
 
 void ManagerPopup::HireManagerApply(bool noJunior) {
   double price = 0;
+  bool hired = false;
   for (const Post& post : {ElevatorPost(), RestaurantPost(), KitchenPost()}) {
     if (!post.controller || !post.counter) continue;
     if (!noJunior) {
@@ -204,9 +205,13 @@ void ManagerPopup::HireManagerApply(bool noJunior) {
       if (SavedCash() < price) return;
     }
     HireAt(post, price, noJunior);
+    hired = true;
   }
-  if (price != 0)
-    if (GameManager* game = GameManager::Instance()) game->SetCash(-price);
+  if (price != 0) {
+    if (GameManager* game = GameManager::Instance()) game->SetCash(-price);  // its event shows the next price
+  } else if (hired) {
+    OnCashChange(SavedCash());  // a free hire moves no balance, but the next hire costs more
+  }
   ManagerCard::Play("Paper");
   RecomputeIdleIncome();
 }

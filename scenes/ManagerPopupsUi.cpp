@@ -166,7 +166,8 @@ SellManagerPopup* BuildSellDialog(Scene& scene, GameObject* canvas) {
   GameObject* root = UI::Stretched(scene, "SellManagerPopup", canvas);
   auto* dialog = root->AddComponent<SellManagerPopup>();
   GameObject* panel = nullptr;
-  GameObject* card = ModalCard(scene, root, dialog, "Cancel", {0, 20}, {440, 560}, "Sell Manager", panel);
+  // As wide as the roster, so the title clears the close button.
+  GameObject* card = ModalCard(scene, root, dialog, "Cancel", {0, 20}, {480, 560}, "Sell Manager", panel);
   dialog->avatarImage = AvatarTile(scene, card, {0.5f, 1}, {-100, -176}, 136);
   dialog->experience = Label(scene, "Experience", card, 28, UI::kInk, {0.5f, 1}, {-100, -266}, {190, 36});
   dialog->skillIamge = UI::Picture(UI::Element(scene, "Skill", card, {0.5f, 1}, {96, -142}, {64, 64}), "");

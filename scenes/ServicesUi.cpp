@@ -123,8 +123,7 @@ void BuildVideoOverlay(GameObject& root) {
   BuildVideoScreen(scene, tv, video);
   video->progressFill = UI::ProgressBar(scene, "Progress", tv, {0.5f, 0.5f}, {14, -143}, {390, 22});
   UI::ArtButton(scene, "SkipButton", stage, "Skip", "ui/button_red", {0.5f, 0}, {0, 170}, {200, 67}, video, "Skip");
-  UI::Label(scene, "SkipHint", stage, "Skipping gives no reward", 22, Color::White(), {0.5f, 0}, {0, 108},
-            {440, 34});
+  // No promise under the button: every reward of the game is granted however its video ended.
 }
 
 }  // namespace

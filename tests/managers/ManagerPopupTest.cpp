@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameProcess.h"
+#include "core/GameUtilities.h"
 #include "managers/ManagerController.h"
 #include "managers/ManagerItem.h"
 #include "platform/Random.h"
@@ -432,6 +434,18 @@ TEST_F(ManagerPopupTest, ThePriceAndItsLookFollowEveryCashChangeWhileOpen) {
   game->SetCash(-1);
   EXPECT_EQ(roster->hireManagerButton->sprite, "ui/button_grey");
   EXPECT_EQ(TextOf(roster->managerPriceText), "100");
+}
+
+TEST_F(ManagerPopupTest, AFreeHireStillMovesTheShownPriceToTheNextHire) {
+  Start({1}, 150);
+  Kitchen(0)->ShowManagerProfile();
+  ASSERT_EQ(TextOf(roster->managerPriceText), "100");
+  roster->HireManager(true);
+  video->Finish();
+  const double next = GameProcess::Instance()->GetManagerPrice(1, Location::Kitchen);
+  ASSERT_GT(next, 150);
+  EXPECT_EQ(TextOf(roster->managerPriceText), GameUtilities::Currencies::Convert(next));
+  EXPECT_EQ(roster->hireManagerButton->sprite, "ui/button_grey");
 }
 
 TEST_F(ManagerPopupTest, RowsAreHiddenOnCloseAndReusedAtTheNextOpening) {
