@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 const char* UsageText() {
   return "usage: idle-restaurant [options]\n"
@@ -19,8 +21,15 @@ const char* UsageText() {
          "  --screenshot FILE    window: save the last frame as PNG before stopping\n"
          "\n"
          "Console commands (headless): tick S, call Target.Operation [args], get Target.field, record,\n"
-         "pause, resume, quit, clock +S|-S, ads ready|unready|outcome finished|skipped|failed,\n"
+         "pause, resume, quit, clock +S|-S, ads ready|unready|status, ads outcome finished|skipped|failed,\n"
          "events, sounds, prefs KEY, key NAME down|up, mouse X Y, mouse left|right down|up, help.\n";
+}
+
+// The whole of text as a number of type N; out of N's range counts as bad, never wraps or clamps.
+template <class N>
+static bool ParseWhole(const std::string& text, N& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -32,6 +41,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
       out = args[++i];
+      // An empty value would quietly fall back to the default (an empty --data-dir meant the home folder).
+      if (out.empty()) {
+        error = a + " needs a value, got an empty one";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -53,10 +67,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.screenshot)) return false;
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      char* end = nullptr;
-      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || *end || v[0] == '-') {
-        error = "--seed needs a whole number, got '" + v + "'";
+      uint64_t n = 0;
+      if (!ParseWhole(v, n)) {
+        error = "--seed needs a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()) +
+                ", got '" + v + "'";
         return false;
       }
       o.seed = n;
@@ -71,13 +85,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.dt = d;
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 0) {
-        error = "--frames needs a whole number, got '" + v + "'";
+      int n = 0;
+      if (!ParseWhole(v, n) || n < 0) {
+        error = "--frames needs a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()) +
+                ", got '" + v + "'";
         return false;
       }
-      o.frames = static_cast<int>(n);
+      o.frames = n;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return false;

@@ -1,6 +1,8 @@
 // idle-restaurant: the game in a window, or headless with a console on standard input.
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -18,12 +20,38 @@
 #include "platform/audio/AudioPlayer.h"
 #include "scenes/GameContent.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 static std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/idle-restaurant";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/idle-restaurant";
   return "idle-restaurant-data";
+}
+
+// Two copies on one data folder would each overwrite the other's progress, so the folder is
+// held with a lock on DIR/.lock for the whole run. The descriptor is never closed: the system
+// releases the lock when the process ends, however it ends.
+static bool LockDataDir(const std::string& dataDir, std::string& error) {
+  std::string path = (fs::path(dataDir) / ".lock").string();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  int e = errno;
+  if (e == EWOULDBLOCK) {
+    ::close(fd);
+    error = "another copy of the game is already using " + dataDir;
+    return false;
+  }
+  // A file system without locks must not keep the game from starting.
+  Log::Warning("cannot lock ", path, " (", std::strerror(e), "); another copy could overwrite this one's progress");
+  return true;
 }
 
 int main(int argc, char** argv) {
@@ -52,6 +80,10 @@ int main(int argc, char** argv) {
   fs::create_directories(dataDir, ec);
   if (ec) {
     std::cerr << "idle-restaurant: cannot create the data folder " << dataDir << ": " << ec.message() << "\n";
+    return 1;
+  }
+  if (!LockDataDir(dataDir, error)) {
+    std::cerr << "idle-restaurant: " << error << "\n";
     return 1;
   }
   Application::persistentDataPath = dataDir;

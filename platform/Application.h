@@ -18,6 +18,8 @@ class Application {
   static void NotifyQuit();
   static void Quit() { quitRequested_ = true; }
   static bool quitRequested() { return quitRequested_; }
+  // Drops a pending quit; for a fresh run in the same process, such as the next test.
+  static void CancelQuit() { quitRequested_ = false; }
   // SIGINT and SIGTERM ask the runner to quit after the current frame.
   static void InstallSignalHandlers();
 

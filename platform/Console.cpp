@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -28,6 +29,51 @@ std::optional<double> ParseNumber(const std::string& s) {
   double v = std::strtod(s.c_str(), &end);
   if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+// Length of the well-formed UTF-8 sequence starting at s[i], or 0 for a stray or broken byte.
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) return 1;
+  size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range; it excludes overlongs and surrogates
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    auto b = static_cast<unsigned char>(s[i + k]);
+    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
+  }
+  return n;
+}
+
+// JSON texts must be UTF-8: a broken byte in a command becomes U+FFFD before it reaches the game,
+// so neither an answer nor anything the game later saves can fail on it.
+std::string ValidUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    size_t n = Utf8SequenceLength(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(s.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
 }
 
 Scene& RequireScene(std::string& error) {
@@ -89,11 +135,14 @@ Json Console::ToArgument(const std::string& word) {
   if (!word.empty() && word[0] == '\x01') return Json(word.substr(1));
   if (word == "true") return true;
   if (word == "false") return false;
-  if (auto v = ParseNumber(word)) {
-    bool integral = word.find_first_of(".eE") == std::string::npos;
-    if (integral && std::fabs(*v) < 9e15) return Json(static_cast<long long>(*v));
-    return Json(*v);
-  }
+  // Whole numbers stay exact to the last digit so that the receiving type can refuse one it cannot hold.
+  const char* first = word.data();
+  const char* last = first + word.size();
+  long long whole = 0;
+  if (auto [end, ec] = std::from_chars(first, last, whole); ec == std::errc() && end == last) return Json(whole);
+  unsigned long long big = 0;
+  if (auto [end, ec] = std::from_chars(first, last, big); ec == std::errc() && end == last) return Json(big);
+  if (auto v = ParseNumber(word)) return Json(*v);
   return Json(word);
 }
 
@@ -101,11 +150,17 @@ std::string Console::Handle(std::string_view line) {
   std::vector<std::string> words;
   std::string error;
   Json value;
-  if (Tokenize(line, words, error)) {
-    if (words.empty())
+  if (Tokenize(ValidUtf8(line), words, error)) {
+    if (words.empty()) {
       error = "empty command (try help)";
-    else
-      value = Run(words, error);
+    } else {
+      // A failing command answers like any other bad command instead of ending the game unsaved.
+      try {
+        value = Run(words, error);
+      } catch (const std::exception& e) {
+        error = std::string("the command failed: ") + e.what();
+      }
+    }
   }
   Json answer = error.empty() ? Json{{"ok", true}, {"value", value}} : Json{{"ok", false}, {"error", error}};
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -132,7 +187,17 @@ Json Console::Run(const std::vector<std::string>& w, std::string& error) {
     }
     // A whole number of frames; 1 second at 1/60 is exactly 60 frames.
     auto frames = static_cast<long long>(std::floor(*s / dt_ + 1e-9));
-    for (long long i = 0; i < frames; ++i) Engine::Frame(dt_);
+    // A quit (a signal, or the game itself) ends a long tick early so the runner can save and stop.
+    long long done = 0;
+    while (done < frames && !Application::quitRequested()) {
+      Engine::Frame(dt_);
+      ++done;
+    }
+    if (done < frames) {
+      error = "tick stopped after " + std::to_string(done) + " of " + std::to_string(frames) +
+              " frames: the game is quitting";
+      return nullptr;
+    }
     return frames;
   }
   if (cmd == "call") {

@@ -2,6 +2,8 @@
 // Conversions between console JSON and C++ values for the registry: arguments in, results and
 // fields out. Enumerations travel by member name.
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -71,6 +73,27 @@ Json ToJsonValue(const T& v) {
   }
 }
 
+// j as the integer type U when it is a whole number that U can hold; a plain cast would wrap.
+template <class U>
+std::optional<U> WholeNumberAs(const Json& j) {
+  using Limits = std::numeric_limits<U>;
+  if (j.is_number_unsigned()) {
+    auto v = j.get<unsigned long long>();
+    if (v <= static_cast<unsigned long long>(Limits::max())) return static_cast<U>(v);
+  } else if (j.is_number_integer()) {
+    auto v = j.get<long long>();
+    bool fits = v >= static_cast<long long>(Limits::min()) &&
+                (v < 0 || static_cast<unsigned long long>(v) <= static_cast<unsigned long long>(Limits::max()));
+    if (fits) return static_cast<U>(v);
+  } else if (j.is_number_float()) {
+    // U's minimum and 2^digits (one past its maximum) are both exact as doubles.
+    double d = j.get<double>();
+    if (std::trunc(d) == d && d >= static_cast<double>(Limits::min()) && d < std::ldexp(1.0, Limits::digits))
+      return static_cast<U>(d);
+  }
+  return std::nullopt;
+}
+
 template <class T>
 std::optional<T> FromJsonValue(const Json& j, std::string& error) {
   using U = std::remove_cvref_t<T>;
@@ -90,10 +113,9 @@ std::optional<T> FromJsonValue(const Json& j, std::string& error) {
       error = "expected a " + TypeName<U>() + " name, got " + j.dump();
     }
   } else if constexpr (std::is_integral_v<U>) {
-    if (j.is_number_integer()) return static_cast<U>(j.get<long long>());
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-      return static_cast<U>(j.get<double>());
-    error = "expected a whole number, got " + j.dump();
+    if (auto n = WholeNumberAs<U>(j)) return *n;
+    error = "expected a whole number from " + std::to_string(+std::numeric_limits<U>::min()) + " to " +
+            std::to_string(+std::numeric_limits<U>::max()) + ", got " + j.dump();
   } else if constexpr (std::is_floating_point_v<U>) {
     if (j.is_number()) return static_cast<U>(j.get<double>());
     error = "expected a number, got " + j.dump();

@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -61,17 +65,85 @@ TEST(ConsoleSessionTest, HelpListsEveryOption) {
     EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
-TEST(ConsoleSessionTest, BadOptionsStopWithAMessage) {
-  std::string cmd = std::string(IDLE_BINARY) + " --dt fast 2>&1";
-  std::string out;
+// Runs the built game with args and returns its status; out gets standard output and errors.
+int RunGame(const std::string& args, std::string& out) {
+  std::string cmd = std::string(IDLE_BINARY) + " " + args + " </dev/null 2>&1";
   int status = -1;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
     while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     status = pclose(p);
   }
-  EXPECT_NE(status, 0);
-  EXPECT_NE(out.find("--dt needs seconds"), std::string::npos) << out;
+  return status;
+}
+
+TEST(ConsoleSessionTest, BadOptionsStopWithAMessage) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  for (auto c : {Case{"--dt fast", "--dt needs seconds"},
+                 Case{"--frames 4294967297", "--frames needs a whole number from 0 to 2147483647, got '4294967297'"},
+                 Case{"--frames 2147483648", "--frames needs a whole number from 0 to 2147483647"},
+                 Case{"--frames -1", "--frames needs a whole number"},
+                 Case{"--seed 99999999999999999999", "--seed needs a whole number from 0 to 18446744073709551615"},
+                 Case{"--seed -1", "--seed needs a whole number"},
+                 Case{"--data-dir ''", "--data-dir needs a value, got an empty one"},
+                 Case{"--config ''", "--config needs a value, got an empty one"},
+                 Case{"--settings ''", "--settings needs a value, got an empty one"}}) {
+    std::string out;
+    int status = RunGame(std::string(c.args) + " --headless --scene Smoke", out);
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.args << ": " << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.args << ": " << out;
+  }
+  std::string out;
+  EXPECT_EQ(RunGame("--frames 2147483647 --seed 18446744073709551615 --help", out), 0) << "the limits themselves fit";
+}
+
+// The entries of a list such as "a, b, c." or "a | b | c", with line breaks as spaces.
+std::set<std::string> Entries(std::string text, const std::string& separator) {
+  for (char& ch : text)
+    if (ch == '\n') ch = ' ';
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  std::set<std::string> out;
+  for (size_t start = 0;;) {
+    size_t end = text.find(separator, start);
+    std::string entry = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    entry.erase(0, entry.find_first_not_of(' '));
+    out.insert(entry);
+    if (end == std::string::npos) return out;
+    start = end + separator.size();
+  }
+}
+
+TEST(ConsoleSessionTest, UsageTextAndConsoleHelpListTheSameCommands) {
+  std::string usage;
+  ASSERT_EQ(RunGame("--help", usage), 0);
+  const std::string heading = "Console commands (headless): ";
+  size_t at = usage.find(heading);
+  ASSERT_NE(at, std::string::npos) << usage;
+  auto lines = RunSession("--scene Smoke", "help\n");
+  ASSERT_EQ(lines.size(), 1u);
+  auto help = nlohmann::json::parse(lines[0]);
+  ASSERT_TRUE(help["ok"].get<bool>()) << lines[0];
+  EXPECT_EQ(Entries(usage.substr(at + heading.size()), ", "), Entries(help["value"].get<std::string>(), " | "));
+}
+
+TEST(ConsoleSessionTest, BrokenAndOversizedArgumentsAreRefusedAndTheSessionGoesOn) {
+  auto lines = RunSession("--scene Game", "tick 1\ncall GameManager.SetCash \xC3\x28\n"
+                                          "call GameManager.SetDiamond 99999999999\nquit\n");
+  ASSERT_EQ(lines.size(), 4u);
+  for (const auto& l : lines) ASSERT_TRUE(nlohmann::json::accept(l)) << l;
+  auto cash = nlohmann::json::parse(lines[1]);
+  EXPECT_FALSE(cash["ok"].get<bool>());
+  EXPECT_NE(cash["error"].get<std::string>().find("argument 1: expected a number"), std::string::npos) << lines[1];
+  auto diamond = nlohmann::json::parse(lines[2]);
+  EXPECT_FALSE(diamond["ok"].get<bool>());
+  EXPECT_NE(diamond["error"].get<std::string>().find("expected a whole number from -2147483648 to 2147483647"),
+            std::string::npos)
+      << lines[2];
+  EXPECT_EQ(lines[3], R"({"ok":true,"value":null})");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/EngineBindings.h"
@@ -39,12 +41,22 @@ class Counter : public Component {
   double Add(double a, int b) { return a + b; }
   void Move(Station s) { station = s; }
   std::string Name() const { return gameObject()->name; }
+  int Echo(int v) { return v; }
+  long long EchoLong(long long v) { return v; }
+  unsigned EchoUnsigned(unsigned v) { return v; }
+  std::string EchoText(std::string v) { return v; }
+  void Fail() { throw std::runtime_error("boom"); }
 
   static void Bind(Binder<Counter>& b) {
     b.Method("Click", &Counter::Click);
     b.Method("Add", &Counter::Add);
     b.Method("Move", &Counter::Move);
     b.Method("Name", &Counter::Name);
+    b.Method("Echo", &Counter::Echo);
+    b.Method("EchoLong", &Counter::EchoLong);
+    b.Method("EchoUnsigned", &Counter::EchoUnsigned);
+    b.Method("EchoText", &Counter::EchoText);
+    b.Method("Fail", &Counter::Fail);
     b.Field("stock", &Counter::stock);
     b.Field("others", &Counter::others);
     b.Field("label", &Counter::label);
@@ -58,6 +70,19 @@ class Counter : public Component {
 IDLE_ENUM_NAMES(Station, "Kitchen", "Elevator", "Restaurant")
 
 namespace {
+
+// Asks the application to quit from inside its quitAt-th frame, as a signal would.
+class Quitter : public Component {
+ public:
+  explicit Quitter(int quitAt) : quitAt_(quitAt) {}
+  int frames = 0;
+  void Update(float) override {
+    if (++frames == quitAt_) Application::Quit();
+  }
+
+ private:
+  int quitAt_;
+};
 
 GameObject* UiBox(Scene& s, const char* name, GameObject* parent, Vector2 pos, Vector2 size) {
   GameObject* o = s.CreateGameObject(name, parent);
@@ -97,7 +122,10 @@ struct ConsoleTest : ::testing::Test {
     Input::Reset();
     SceneManager::LoadNow("ConsoleTest");
   }
-  void TearDown() override { SceneManager::Shutdown(); }
+  void TearDown() override {
+    SceneManager::Shutdown();
+    Application::CancelQuit();
+  }
   Json Ask(const std::string& line) { return Json::parse(console.Handle(line)); }
   void Tap(float x, float screenY) {
     Ask("mouse " + std::to_string(x) + " " + std::to_string(screenY));
@@ -170,6 +198,78 @@ TEST_F(ConsoleTest, ReleasingOffTheButtonDoesNotClick) {
   Ask("mouse left up");
   Ask("tick 0.05");
   EXPECT_EQ(Ask("get Counter[0].clicks")["value"], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A case of the table: the answer's value (ok) or a piece of its error.
+struct Expect {
+  std::string line;
+  bool ok;
+  std::string text;
+};
+
+void Check(ConsoleTest& t, const std::vector<Expect>& cases) {
+  for (const auto& c : cases) {
+    std::string raw = t.console.Handle(c.line);
+    ASSERT_TRUE(Json::accept(raw)) << c.line << " → " << raw;
+    Json answer = Json::parse(raw);
+    ASSERT_EQ(answer["ok"].get<bool>(), c.ok) << c.line << " → " << raw;
+    if (c.ok)
+      EXPECT_EQ(answer["value"].dump(), c.text) << c.line;
+    else
+      EXPECT_NE(answer["error"].get<std::string>().find(c.text), std::string::npos) << c.line << " → " << raw;
+  }
+}
+
+TEST_F(ConsoleTest, WholeNumberArgumentsMustFitTheirType) {
+  const std::string intRange = "argument 1: expected a whole number from -2147483648 to 2147483647, got ";
+  Check(*this, {{"call Counter.Echo 2147483647", true, "2147483647"},
+                {"call Counter.Echo -2147483648", true, "-2147483648"},
+                {"call Counter.Echo 1e3", true, "1000"},
+                {"call Counter.Echo 99999999999", false, intRange + "99999999999"},
+                {"call Counter.Echo 2147483648", false, intRange + "2147483648"},
+                {"call Counter.Echo -2147483649", false, intRange + "-2147483649"},
+                {"call Counter.Echo 99999999999999999999", false, intRange},
+                {"call Counter.Echo 3e9", false, intRange},
+                {"call Counter.Echo many", false, intRange + "\"many\""},
+                {"call Counter.EchoLong 9223372036854775807", true, "9223372036854775807"},
+                {"call Counter.EchoLong -9223372036854775808", true, "-9223372036854775808"},
+                {"call Counter.EchoLong 9223372036854775808", false, "expected a whole number from"},
+                {"call Counter.EchoLong 1e19", false, "expected a whole number from"},
+                {"call Counter.EchoUnsigned 4294967295", true, "4294967295"},
+                {"call Counter.EchoUnsigned -1", false, "argument 1: expected a whole number from 0 to 4294967295"},
+                {"call Counter.EchoUnsigned 4294967296", false, "from 0 to 4294967295, got 4294967296"}});
+}
+
+TEST_F(ConsoleTest, BrokenUtf8BecomesReplacementCharactersAndEveryAnswerIsJson) {
+  const std::string bad = "\xEF\xBF\xBD";  // U+FFFD
+  Check(*this, {{"call Counter.EchoText \xC3\x28", true, "\"" + bad + "(\""},
+                {"call Counter.EchoText a\xFF" "b", true, "\"a" + bad + "b\""},
+                {"call Counter.EchoText \xED\xA0\x80", true, "\"" + bad + bad + bad + "\""},  // a surrogate
+                {"call Counter.EchoText \xC0\xAF", true, "\"" + bad + bad + "\""},            // overlong
+                {"call Counter.EchoText \xE2\x82", true, "\"" + bad + bad + "\""},            // cut short
+                {"call Counter.EchoText \"\xE2\x82\xAC 5\"", true, "\"\xE2\x82\xAC 5\""},
+                {"call Counter.EchoText \xE6\x97\xA5\xF0\x9F\x8D\x9C", true, "\"\xE6\x97\xA5\xF0\x9F\x8D\x9C\""},
+                {"call Counter.Add \xC3\x28 2", false, "argument 1: expected a number, got \"" + bad + "(\""},
+                {"call Counter.Echo \xC3\x28", false, "argument 1: expected a whole number"},
+                {"call Counter.Move \xFF", false, "unknown Station '" + bad + "'"},
+                {"fly\xFF", false, "unknown command 'fly" + bad + "'"},
+                {"get Counter.\xC3", false, "Counter has no field"}});
+}
+
+TEST_F(ConsoleTest, AFailingOperationAnswersWithAnErrorAndTheConsoleCarriesOn) {
+  Check(*this, {{"call Counter.Fail", false, "the command failed: boom"}, {"tick 0.5", true, "30"}});
+}
+
+TEST_F(ConsoleTest, AQuitDuringATickEndsTheTickEarly) {
+  auto* quitter = Scene::Current()->CreateGameObject("Quitter")->AddComponent<Quitter>(3);
+  Check(*this, {{"tick 1", false, "tick stopped after 3 of 60 frames: the game is quitting"},
+                {"tick 1", false, "tick stopped after 0 of 60 frames"},
+                {"tick 0", true, "0"}});
+  EXPECT_EQ(quitter->frames, 3);
 }
 
 }  // namespace
