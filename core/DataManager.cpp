@@ -1,8 +1,23 @@
 #include "core/DataManager.h"
 
 #include "core/GameUtilities.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "services/Notification.h"
+
+namespace {
+
+std::string SaveFailureText(const std::string& reason) {
+  return "Your progress could not be saved: " + reason;
+}
+
+}  // namespace
+
+void DataManager::Start() {
+  if (!loadProblem.empty()) Tell(loadProblem);
+  else if (!saveProblem.empty()) Tell(SaveFailureText(saveProblem));  // the first-run write
+}
 
 void DataManager::OnApplicationPause(bool paused) {
   if (paused) SaveDatabase();  // resuming changes nothing
@@ -14,26 +29,32 @@ void DataManager::StartNewRecord() {
 
 void DataManager::LoadDatabase() {
   loadProblem.clear();
+  storeUnreadable = false;
   PreferenceStore* store = PreferenceStore::Current();
   if (!store) {
     Log::Error("no preference store is open; the game runs on a new record that cannot be saved");
     StartNewRecord();
     return;
   }
-  if (!store->HasKey(Key())) {
+  PreferenceStore::Lookup stored = store->Read(Key());
+  if (stored.status == PreferenceStore::Lookup::Status::Missing) {
     // First run: the record is stored first and then read back like any other.
     StartNewRecord();
-    if (!store->SetString(Key(), ToJsonText(database))) return;  // the store logged why
+    if (!Store()) return;
+    stored = store->Read(Key());
   }
-  std::string text = store->RawValue(Key()).value_or("");
-  DatabaseParse parsed = ParseDatabase(text);
+  if (stored.status == PreferenceStore::Lookup::Status::Failed) {
+    RefuseUnreadableStore(store->Path(), stored.error);
+    return;
+  }
+  DatabaseParse parsed = ParseDatabase(stored.value);
   if (parsed.database) {
     database = std::move(*parsed.database);
     return;
   }
   // A record the game cannot run with: keep the text for support, start again, tell the player.
   std::string backupKey = FreeBackupKey(Key());
-  bool kept = store->SetString(backupKey, text);
+  bool kept = store->SetString(backupKey, stored.value);
   Log::Warning("saved game under '", Key(), "' cannot be read (", parsed.error, "); ",
                kept ? "kept it under '" + backupKey + "'" : "could not keep a copy",
                " and started a new game");
@@ -41,19 +62,50 @@ void DataManager::LoadDatabase() {
                        "The old save has been kept."
                      : "Your saved game could not be read, so a new game was started.";
   StartNewRecord();
-  store->SetString(Key(), ToJsonText(database));
+  Store();
 }
 
-void DataManager::SaveDatabase() {
+void DataManager::RefuseUnreadableStore(const std::string& path, const std::string& error) {
+  // Unlike a damaged text, a failed read says nothing about the save itself, which may be whole:
+  // a new game written over it could lose it, so nothing is written and the game stops.
+  storeUnreadable = true;
+  Log::Error("the saved game under '", Key(), "' cannot be read from ", path, ": ", error,
+             "; the game stops and leaves the file as it is");
+  loadProblem = "Your saved game could not be read (" + error +
+                "). The game stops without saving, so the save is left as it is.";
+  StartNewRecord();  // the scene's objects still need a record until the game has stopped
+  Application::Quit();
+}
+
+bool DataManager::SaveDatabase() {
   int target = database.targetRestaurant;
   if (target >= 0 && target < static_cast<int>(database.restaurant.size()))
     database.restaurant[target].dateTime = GameUtilities::DateTime::Now();
+  return Store();
+}
+
+bool DataManager::Store() {
   PreferenceStore* store = PreferenceStore::Current();
+  std::string problem;
   if (!store) {
-    Log::Error("no preference store is open; the game was not saved");
-    return;
+    problem = "no preference store is open";
+    Log::Error(problem, "; the game was not saved");
+  } else if (storeUnreadable) {
+    problem = "the saved game could not be read, so it is not written over";
+    Log::Error(problem);
+  } else if (!store->SetString(Key(), ToJsonText(database))) {
+    problem = store->LastError();  // the store logged the details
   }
-  store->SetString(Key(), ToJsonText(database));
+  // The player hears of a failure once, not at every later save that fails the same way.
+  bool news = problem != saveProblem;
+  saveProblem = problem;
+  if (problem.empty()) return true;
+  if (news) Tell(SaveFailureText(problem));
+  return false;
+}
+
+void DataManager::Tell(const std::string& text) {
+  if (Notification::instance) Notification::instance->Warning(text);
 }
 
 std::string DataManager::FreeBackupKey(const std::string& dataName) {

@@ -17,14 +17,19 @@ class DataManager : public Singleton<DataManager> {
   // Empty after a normal load. Set when the stored record could not be read: the text was kept
   // under a backup key, a new game started, and this says so in words the player can be shown.
   std::string loadProblem;
+  // Empty after a save that was stored; else why the last save failed ("database is locked").
+  std::string saveProblem;
 
   void Awake() override { LoadDatabase(); }
+  // The scene's first frame: the player is told when the save could not be read.
+  void Start() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override { SaveDatabase(); }
 
   void LoadDatabase();
-  // Stamps the current restaurant's dateTime with now, then stores the record.
-  void SaveDatabase();
+  // Stamps the current restaurant's dateTime with now, then stores the record. False when it
+  // could not be stored: saveProblem says why and the player is told once per distinct reason.
+  bool SaveDatabase();
 
   // Where a damaged record is kept: dataName + ".backup", or ".backup2", ".backup3" ... when
   // earlier backups are already there, so an older one is never overwritten.
@@ -34,6 +39,7 @@ class DataManager : public Singleton<DataManager> {
   static void Bind(B& b) {
     b.Field("database", &DataManager::database);
     b.Field("loadProblem", &DataManager::loadProblem);
+    b.Field("saveProblem", &DataManager::saveProblem);
     b.Method("LoadDatabase", &DataManager::LoadDatabase);
     b.Method("SaveDatabase", &DataManager::SaveDatabase);
   }
@@ -41,4 +47,12 @@ class DataManager : public Singleton<DataManager> {
  private:
   const std::string& Key() const { return configuration->general.dataName; }
   void StartNewRecord();
+  // Writes database under the key; on a failure sets saveProblem and tells the player.
+  bool Store();
+  // The store could not be read (a damaged or locked file): the game stops without writing.
+  void RefuseUnreadableStore(const std::string& path, const std::string& error);
+  static void Tell(const std::string& text);
+
+  // Set when the store failed to read the record: a write could replace a save that is whole.
+  bool storeUnreadable = false;
 };

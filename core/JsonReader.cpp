@@ -3,10 +3,67 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 std::string JsonReader::Fault::Text() const {
   return path.empty() ? message : path + ": " + message;
 }
+
+namespace {
+
+// Follows the parser through objects and arrays, so a value the parser itself refuses (a number
+// too large for a double) is named by its path like any value the readers refuse.
+class ParsePath {
+ public:
+  bool operator()(int, nlohmann::json::parse_event_t event, JsonReader::Json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::object_start: frames.push_back({false, "", 0}); break;
+      case Event::array_start: frames.push_back({true, "", 0}); break;
+      case Event::key: frames.back().key = parsed.get<std::string>(); break;
+      case Event::value: Next(); break;
+      case Event::object_end:
+      case Event::array_end:
+        frames.pop_back();
+        Next();
+        break;
+    }
+    return true;
+  }
+
+  // The place of the value being parsed.
+  std::string Path() const {
+    std::string path;
+    for (const Frame& frame : frames)
+      path = frame.array ? JsonReader::Element(path, frame.next) : JsonReader::Member(path, frame.key);
+    return path;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    std::string key;
+    size_t next;
+  };
+  void Next() {
+    if (!frames.empty() && frames.back().array) ++frames.back().next;
+  }
+  std::vector<Frame> frames;
+};
+
+// nlohmann's text without its "[json.exception.out_of_range.406] " prefix; a number too large
+// reads as the readers say it ("number 1e999 is out of range").
+std::string Reason(const nlohmann::json::exception& error) {
+  std::string text = error.what();
+  if (size_t end = text.find("] "); text.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
+    text.erase(0, end + 2);
+  size_t open = text.find('\'');
+  size_t close = text.rfind('\'');
+  if (error.id == 406 && open < close) return "number " + text.substr(open + 1, close - open - 1) + " is out of range";
+  return text;
+}
+
+}  // namespace
 
 JsonReader::Json JsonReader::ParseText(std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) Fail("", "the text is empty");
@@ -15,6 +72,17 @@ JsonReader::Json JsonReader::ParseText(std::string_view text) {
   } catch (const Json::parse_error& error) {
     // nlohmann's message starts with its own error code; the byte position is what helps.
     Fail("", "not valid JSON (at byte " + std::to_string(error.byte) + ")");
+  } catch (const nlohmann::json::exception&) {
+    // Rare, so the text is parsed again only now, following the path to the refused value.
+  }
+  ParsePath where;
+  try {
+    return Json::parse(text.begin(), text.end(),
+                       [&where](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
+                         return where(depth, event, parsed);
+                       });
+  } catch (const nlohmann::json::exception& error) {
+    Fail(where.Path(), Reason(error));
   }
 }
 

@@ -41,6 +41,10 @@ class JsonReader {
     } catch (const Fault& fault) {
       error = fault.Text();
       return false;
+    } catch (const nlohmann::json::exception& fault) {
+      // The readers check each value's kind before taking it; this keeps a missed case in here.
+      error = std::string("cannot be read (") + fault.what() + ")";
+      return false;
     }
   }
 

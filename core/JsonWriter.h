@@ -16,9 +16,12 @@ class JsonWriter {
   using Json = nlohmann::ordered_json;
 
   static Json Write(int value) { return value; }
-  static Json Write(double value) { return value; }
+  // JSON has no infinity or NaN (they would be written as null, which no reader takes back), so
+  // +-infinity is written as the largest finite value of its sign and NaN as 0, with one warning
+  // in the log.
+  static Json Write(double value);
   // A float is written as its shortest decimal text (1.2, not 1.2000000476837158), which reads
-  // back as the same float.
+  // back as the same float; non-finite floats are treated as doubles are, within float range.
   static Json Write(float value);
   static Json Write(bool value) { return value; }
   static Json Write(const std::string& value) { return value; }
@@ -58,6 +61,9 @@ class JsonWriter {
   }
 
  private:
+  // value itself when finite, else +-largest for +-infinity and 0 for NaN.
+  static double Finite(double value, double largest);
+
   struct ObjectWriter {
     Json& object;
     template <class T>

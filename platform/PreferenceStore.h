@@ -11,8 +11,9 @@ struct sqlite3_stmt;
 // transaction, so after a crash a key holds either its old or its new value. Main thread only.
 class PreferenceStore {
  public:
-  // nullptr and a message in *error when the file cannot be opened for writing or is not a
-  // preference database.
+  // nullptr and a message in *error when the file cannot be opened for writing, is not a
+  // preference database, or is damaged (every page is checked before anything is written, so a
+  // damaged file is left exactly as it was).
   static std::unique_ptr<PreferenceStore> Open(const std::string& path, std::string* error);
 
   // The store the game uses; the application sets it and clears it before destroying the store.
@@ -34,16 +35,31 @@ class PreferenceStore {
   // The stored text of a key of either kind (an int reads as its decimal text).
   std::optional<std::string> RawValue(const std::string& key) const;
 
+  // What reading a key found. A read the database fails (a damaged or locked file) is told apart
+  // from a missing key, so a caller never takes an unreadable save for a first run.
+  struct Lookup {
+    enum class Status { Found, Missing, Failed };
+    Status status = Status::Missing;
+    std::string value;  // the stored text when found (an int reads as its decimal text)
+    std::string error;  // the database's reason when the read failed
+  };
+  Lookup Read(const std::string& key) const;
+
+  // The database's reason for the last read or write that failed ("database is locked").
+  const std::string& LastError() const { return lastError; }
+
   const std::string& Path() const { return path; }
 
  private:
   enum class Kind { String = 0, Int = 1 };
 
   PreferenceStore(sqlite3* db, std::string path);
-  bool Prepare(std::string* error);
+  // SQLITE_OK, or the failing result code with its reason in *error.
+  int Prepare(std::string* error);
   bool Write(const std::string& key, sqlite3_stmt* statement, const char* action);
-  // Steps the select for key; true with the statement on the row when the key exists.
-  bool Find(const std::string& key) const;
+  // Steps the select for key: SQLITE_ROW with the statement on the row when the key exists,
+  // SQLITE_DONE when it does not, else the error code (logged, and kept in lastError).
+  int Find(const std::string& key) const;
 
   sqlite3* db;
   std::string path;
@@ -51,4 +67,5 @@ class PreferenceStore {
   sqlite3_stmt* upsertInt = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* select = nullptr;
+  mutable std::string lastError;
 };

@@ -57,8 +57,14 @@ const Settings& Settings::Current() { return Live(); }
 void Settings::SetCurrent(const Settings& settings) { Live() = settings; }
 
 std::optional<Settings> Settings::Parse(std::string_view text, std::string& error) {
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::exception& e) {  // the reason names the position, or the number too large
+    error = std::string("settings: not valid JSON (") + e.what() + ")";
+    return std::nullopt;
+  }
+  if (!root.is_object()) {
     error = "settings: not a JSON object";
     return std::nullopt;
   }

@@ -25,7 +25,7 @@ std::string SkeletonLibrary::LoadText(const std::string& text, const std::string
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // also a number too large for a double
     return source + ": is not valid JSON (" + e.what() + ")";
   }
   if (!root.is_object()) return source + ": must hold an object with \"figures\" and \"legacy\"";

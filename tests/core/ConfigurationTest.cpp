@@ -103,6 +103,28 @@ TEST(ConfigurationTest, EachBrokenLimitIsRefusedNamingTheField) {
   }
 }
 
+TEST(ConfigurationTest, NumbersTooLargeForADoubleAreRefusedNamingTheField) {
+  struct Overflow {
+    const char* pointer;
+    const char* number;
+    const char* path;
+  };
+  const Overflow overflows[] = {
+      {"/general/startCash", "1e999", "general.startCash"},
+      {"/kitchen/baseCookingTime", "-1e400", "kitchen.baseCookingTime"},
+      {"/kitchen/bonus/1/superCash", "2E+999", "kitchen.bonus[1].superCash"},
+  };
+  for (const Overflow& overflow : overflows) {
+    Json json = ShippedJson();
+    json.at(Json::json_pointer(overflow.pointer)) = "placeholder";
+    std::string text = json.dump();
+    text.replace(text.find("\"placeholder\""), 13, overflow.number);
+    ConfigurationLoad load = ParseConfiguration(text);
+    EXPECT_FALSE(load.configuration) << overflow.path;
+    EXPECT_EQ(load.error, std::string(overflow.path) + ": number " + overflow.number + " is out of range");
+  }
+}
+
 TEST(ConfigurationTest, WrittenConfigurationReadsBackTheSame) {
   ConfigurationLoad load = ParseConfiguration(ShippedJson().dump());
   ASSERT_TRUE(load.configuration) << load.error;

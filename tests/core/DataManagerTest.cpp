@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "core/DataManager.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Culture.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
+#include "platform/ui/Text.h"
+#include "services/Notification.h"
 #include "tests/support/TestPreferences.h"
 
 namespace {
@@ -30,6 +38,9 @@ class DataManagerTest : public ::testing::Test {
     Scene::SetCurrent(&scene);
   }
   void TearDown() override {
+    if (other) sqlite3_close(other);
+    Log::SetQuiet(false);
+    Application::CancelQuit();
     Scene::SetCurrent(nullptr);
     test_support::CloseTestPreferences(store, path);
     Configuration::SetLoaded(Configuration{});
@@ -37,6 +48,28 @@ class DataManagerTest : public ::testing::Test {
   }
   // A data manager made the way the game makes it; it loads when created.
   DataManager* Create() { return scene.CreateGameObject("DataManager")->AddComponent<DataManager>(); }
+
+  // The message dialog with a warning face, hidden as the game builds it.
+  Notification* CreateNotification() {
+    auto* notification = scene.CreateGameObject("Notification")->AddComponent<Notification>();
+    notification->warningPopup = scene.CreateGameObject("WarningPopup", notification->gameObject());
+    notification->warning = notification->warningPopup->AddComponent<Text>();
+    notification->warningPopup->SetActive(false);
+    return notification;
+  }
+  static bool Shown(const Notification* notification) { return notification->warningPopup->activeSelf(); }
+
+  // Another program on the same file, as a second copy of the game or a tool would be.
+  void OtherProgram(const char* sql) {
+    if (!other) {
+      ASSERT_EQ(sqlite3_open(path.string().c_str(), &other), SQLITE_OK);
+    }
+    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  static constexpr const char* kHideTable = "ALTER TABLE preferences RENAME TO hidden";
+  static constexpr const char* kShowTable = "ALTER TABLE hidden RENAME TO preferences";
+
+  sqlite3* other = nullptr;
 
   std::filesystem::path path;
   std::unique_ptr<PreferenceStore> store;
@@ -83,6 +116,113 @@ TEST_F(DataManagerTest, AnUnreadableRecordIsKeptAndANewGameStarts) {
   data->LoadDatabase();
   EXPECT_EQ(store->GetString("TestSave.backup"), "{\"cash\": oops");
   EXPECT_EQ(store->GetString("TestSave.backup2"), "[]");
+}
+
+TEST_F(DataManagerTest, ANumberTheParserRefusesIsADamagedSaveNotACrash) {
+  const char* texts[] = {"{\"cash\": 1e999}", "{\"cash\": 1, \"restaurant\": [{\"idleCash\": -1e999}]}",
+                         "{\"tutorialCompleted\": [1, 2e400]}"};
+  for (const char* text : texts) {
+    store->DeleteKey("TestSave.backup");
+    store->SetString("TestSave", text);
+    DataManager* data = Create();
+    EXPECT_FALSE(data->loadProblem.empty()) << text;
+    EXPECT_EQ(store->GetString("TestSave.backup"), text);
+    EXPECT_EQ(data->database.cash, 100) << text;
+    scene.Destroy(data->gameObject());
+    scene.Step(0);
+  }
+}
+
+TEST_F(DataManagerTest, EverySaveTheGameWritesLoadsAgain) {
+  DataManager* data = Create();
+  data->database.cash = std::numeric_limits<double>::infinity();
+  data->database.restaurant[0].idleCash = std::nan("");
+  data->database.restaurant[0].kitchen.push_back({100000, 0, -std::numeric_limits<double>::infinity()});
+  Log::SetQuiet(true);  // the one warning about the clamped numbers
+  ASSERT_TRUE(data->SaveDatabase());
+  Log::SetQuiet(false);
+
+  data->LoadDatabase();
+  EXPECT_EQ(data->loadProblem, "");
+  EXPECT_EQ(data->database.cash, std::numeric_limits<double>::max());
+  EXPECT_EQ(data->database.restaurant[0].idleCash, 0);
+  EXPECT_EQ(data->database.restaurant[0].kitchen[0].cash, -std::numeric_limits<double>::max());
+  EXPECT_EQ(data->database.restaurant[0].kitchen[0].level, 100000);
+}
+
+TEST_F(DataManagerTest, ASaveThatCannotBeReadStopsTheGameAndIsNeverWrittenOver) {
+  Database saved;
+  saved.cash = 99999;
+  saved.restaurant.resize(1);
+  const std::string text = ToJsonText(saved);
+  store->SetString("TestSave", text);
+  OtherProgram(kHideTable);  // the store's reads now fail, unlike a key that is not there
+
+  Log::SetQuiet(true);
+  DataManager* data = Create();
+  EXPECT_NE(data->loadProblem.find("no such table"), std::string::npos) << data->loadProblem;
+  EXPECT_TRUE(Application::quitRequested());
+
+  // Even once the file could be written again, the record the game has is not the player's.
+  OtherProgram(kShowTable);
+  EXPECT_FALSE(data->SaveDatabase());
+  EXPECT_FALSE(data->saveProblem.empty());
+  scene.BroadcastApplicationQuit();
+  Log::SetQuiet(false);
+  EXPECT_EQ(store->GetString("TestSave"), text);
+  EXPECT_FALSE(store->HasKey("TestSave.backup"));
+}
+
+TEST_F(DataManagerTest, ADamagedSaveIsShownToThePlayerOnTheFirstFrame) {
+  Notification* notification = CreateNotification();
+  store->SetString("TestSave", "{\"cash\": 1e999}");
+  DataManager* data = Create();
+  EXPECT_FALSE(Shown(notification));  // nothing is shown before the scene's first frame
+  scene.Step(1.0 / 60);
+  EXPECT_TRUE(Shown(notification));
+  EXPECT_EQ(notification->warning->text,
+            "Your saved game could not be read, so a new game was started. The old save has been kept.");
+  EXPECT_EQ(notification->warning->text, data->loadProblem);
+}
+
+TEST_F(DataManagerTest, AReadableSaveShowsNothing) {
+  Notification* notification = CreateNotification();
+  Create();
+  scene.Step(1.0 / 60);
+  EXPECT_FALSE(Shown(notification));
+}
+
+TEST_F(DataManagerTest, AFailedSaveIsReportedAndThePlayerToldOncePerReason) {
+  Notification* notification = CreateNotification();
+  DataManager* data = Create();
+  scene.Step(1.0 / 60);
+  data->database.cash = 99999;
+  Log::SetQuiet(true);
+
+  OtherProgram("BEGIN IMMEDIATE");  // holds the write lock past the store's wait
+  EXPECT_FALSE(data->SaveDatabase());
+  OtherProgram("ROLLBACK");
+  EXPECT_EQ(data->saveProblem, "database is locked");
+  EXPECT_TRUE(Shown(notification));
+  EXPECT_EQ(notification->warning->text, "Your progress could not be saved: database is locked");
+
+  notification->HideWarning();
+  OtherProgram(kHideTable);
+  EXPECT_FALSE(data->SaveDatabase());  // another reason: told again
+  EXPECT_NE(data->saveProblem.find("no such table"), std::string::npos) << data->saveProblem;
+  EXPECT_TRUE(Shown(notification));
+  EXPECT_EQ(notification->warning->text, "Your progress could not be saved: " + data->saveProblem);
+
+  notification->HideWarning();
+  scene.BroadcastApplicationPause(true);  // the same reason: not told at every save
+  EXPECT_FALSE(data->saveProblem.empty());
+  EXPECT_FALSE(Shown(notification));
+
+  OtherProgram(kShowTable);
+  Log::SetQuiet(false);
+  EXPECT_TRUE(data->SaveDatabase());
+  EXPECT_EQ(data->saveProblem, "");
+  EXPECT_EQ(ParseDatabase(store->GetString("TestSave")).database->cash, 99999);
 }
 
 TEST_F(DataManagerTest, PauseStampsAndSavesResumeDoesNotQuitDoes) {

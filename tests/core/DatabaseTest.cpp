@@ -194,6 +194,62 @@ TEST(DatabaseTest, TextThatIsNotARecordIsRefused) {
   EXPECT_EQ(ParseDatabase("{}").error, "cash: missing");
 }
 
+TEST(DatabaseTest, NumbersTooLargeForADoubleAreRefusedNamingTheField) {
+  // The parser itself refuses these, before any reader sees them; the message must still say where.
+  struct Overflow {
+    const char* from;  // a piece of the full record's text
+    const char* to;    // what it becomes
+    const char* error;
+  };
+  const Overflow overflows[] = {
+      {"{\"cash\":1234567.891011", "{\"cash\":1e999", "cash: number 1e999 is out of range"},
+      {"\"level\":3,\"floor\":1,\"cash\":2.5", "\"level\":3,\"floor\":1,\"cash\":-1E+400",
+       "restaurant[0].kitchen[1].cash: number -1E+400 is out of range"},
+      {"\"tutorialCompleted\":[1,2,3", "\"tutorialCompleted\":[1,2,3e999",
+       "tutorialCompleted[2]: number 3e999 is out of range"},
+      {"\"boosts\":[{\"duration\":3600,\"effective\":2,\"remaining\":100},{\"duration\":600",
+       "\"boosts\":[{\"duration\":3600,\"effective\":2,\"remaining\":100},{\"duration\":6e600",
+       "restaurant[0].boost.boosts[1].duration: number 6e600 is out of range"},
+  };
+  const std::string full = ToJsonText(FullRecord());
+  for (const Overflow& overflow : overflows) {
+    std::string text = full;
+    size_t at = text.find(overflow.from);
+    ASSERT_NE(at, std::string::npos) << overflow.from;
+    text.replace(at, std::string(overflow.from).size(), overflow.to);
+    DatabaseParse parsed = ParseDatabase(text);
+    EXPECT_FALSE(parsed.database) << overflow.to;
+    EXPECT_EQ(parsed.error, overflow.error);
+  }
+  EXPECT_EQ(ParseDatabase("{\"cash\": 1e999}").error, "cash: number 1e999 is out of range");
+  EXPECT_EQ(ParseDatabase("1e999").error, "number 1e999 is out of range");
+}
+
+TEST(DatabaseTest, NonFiniteNumbersAreWrittenSoTheRecordLoadsAgain) {
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  constexpr double largest = std::numeric_limits<double>::max();
+  Database record = FullRecord();
+  record.cash = infinity;
+  record.restaurant[0].idleCash = -infinity;
+  record.restaurant[0].kitchen[0].cash = std::numeric_limits<double>::quiet_NaN();
+  record.restaurant[0].elevator.cash = infinity;
+  record.restaurant[0].profile[1].price = -infinity;
+
+  std::string text = ToJsonText(record);
+  EXPECT_EQ(text.find("null"), std::string::npos) << text;
+  DatabaseParse parsed = ParseDatabase(text);
+  ASSERT_TRUE(parsed.database) << parsed.error;
+
+  Database expected = FullRecord();
+  expected.cash = largest;
+  expected.restaurant[0].idleCash = -largest;
+  expected.restaurant[0].kitchen[0].cash = 0;
+  expected.restaurant[0].elevator.cash = largest;
+  expected.restaurant[0].profile[1].price = -largest;
+  EXPECT_EQ(*parsed.database, expected);
+  EXPECT_EQ(ToJsonText(*parsed.database), text);
+}
+
 TEST(DatabaseTest, RecordsConvertToJsonObjectsByFieldName) {
   Json kitchen = KitchenData{2, 0, 1.5};
   EXPECT_EQ(kitchen.dump(), R"({"level":2,"floor":0,"cash":1.5})");

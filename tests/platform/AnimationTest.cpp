@@ -348,6 +348,7 @@ TEST(SkeletonLibraryTest, BadDataNamesTheFieldAndKeepsThePreviousContent) {
       {R"({"legacy": {"JumpCash": {"length": -1}}})", "legacy.JumpCash.length"},
       {R"({"legacy": {"JumpCash": {"length": 1, "keys": [{"time": 2}]}}})", "legacy.JumpCash.keys[0].time"},
       {"{\"figures\": [1, 2", "not valid JSON"},
+      {R"({"legacy": {"JumpCash": {"length": 1e999}}})", "not valid JSON"},  // too large for a double
   };
   for (const Case& c : cases) {
     std::string error = library.LoadText(c.json, "animations.json");

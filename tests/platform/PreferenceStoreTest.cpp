@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,7 @@ TEST_F(PreferenceStoreTest, AFolderThatCannotHoldTheFileIsRefused) {
     std::string error;
     EXPECT_EQ(PreferenceStore::Open(bad.string(), &error), nullptr) << bad;
     EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("check that the data folder exists"), std::string::npos) << error;
   }
 }
 
@@ -227,6 +230,93 @@ TEST_F(PreferenceStoreTest, AFailedWriteKeepsTheOldValueAndSaysWhy) {
   EXPECT_EQ(store->GetString("data"), "old");
   EXPECT_TRUE(store->SetString("data", "new"));
   EXPECT_EQ(store->GetString("data"), "new");
+}
+
+// Reads a whole file, to show that a refused one was left exactly as it was.
+std::string Bytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A closed store of a few pages whose second page (the first of the table) is then overwritten,
+// as a failing disk or a stray write would leave it; the header stays whole.
+void WriteStoreWithDamagedPage(const std::string& path) {
+  {
+    std::string error;
+    auto store = PreferenceStore::Open(path, &error);
+    ASSERT_TRUE(store) << error;
+    for (int key = 0; key < 6; ++key) ASSERT_TRUE(store->SetString("k" + std::to_string(key), std::string(3000, 'v')));
+  }
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(4096);
+  file << std::string(300, '\xA5');
+}
+
+struct OpenFailure {
+  const char* name;
+  const char* file;  // under the test's folder
+  std::function<void(const std::string& path, sqlite3*& holder)> arrange;
+  const char* reason;   // what the message must carry: sqlite's own words
+  bool suggestsFolder;  // only faults of access point at the data folder
+};
+
+TEST_F(PreferenceStoreTest, AStoreThatCannotOpenSaysWhatTheDatabaseSays) {
+  const OpenFailure failures[] = {
+      {"damaged page", "preferences.db", [](const std::string& p, sqlite3*&) { WriteStoreWithDamagedPage(p); },
+       "database disk image is malformed", false},
+      {"not a database", "preferences.db", [](const std::string& p, sqlite3*&) { std::ofstream(p) << std::string(200, 'x'); },
+       "file is not a database", false},
+      {"held by another program", "preferences.db",
+       [](const std::string& p, sqlite3*& holder) {
+         ASSERT_EQ(sqlite3_open(p.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       "database is locked", false},
+      {"missing folder", "missing/preferences.db", [](const std::string&, sqlite3*&) {}, "unable to open database file", true},
+  };
+  for (const OpenFailure& failure : failures) {
+    std::string target = (dir / failure.file).string();
+    fs::remove(target);
+    sqlite3* holder = nullptr;
+    failure.arrange(target, holder);
+    std::string before = Bytes(target);
+    std::string error;
+    EXPECT_EQ(PreferenceStore::Open(target, &error), nullptr) << failure.name;
+    sqlite3_close(holder);
+    EXPECT_NE(error.find(failure.reason), std::string::npos) << failure.name << ": " << error;
+    EXPECT_NE(error.find(target), std::string::npos) << failure.name << ": " << error;
+    EXPECT_EQ(error.find("data folder") != std::string::npos, failure.suggestsFolder) << failure.name << ": " << error;
+    EXPECT_EQ(Bytes(target), before) << failure.name << ": the refused file was changed";
+  }
+}
+
+TEST_F(PreferenceStoreTest, AFailedReadIsNotAMissingKey) {
+  auto store = OpenOrFail();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->SetString("save", "{\"cash\":1}"));
+  ASSERT_TRUE(store->SetInt("count", 7));
+  using Status = PreferenceStore::Lookup::Status;
+  EXPECT_EQ(store->Read("save").status, Status::Found);
+  EXPECT_EQ(store->Read("save").value, "{\"cash\":1}");
+  EXPECT_EQ(store->Read("count").value, "7");
+  EXPECT_EQ(store->Read("absent").status, Status::Missing);
+
+  // Another program takes the table away: every read now fails with the database's reason.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE preferences RENAME TO elsewhere", nullptr, nullptr, nullptr), SQLITE_OK);
+  Log::SetQuiet(true);
+  PreferenceStore::Lookup failed = store->Read("save");
+  PreferenceStore::Lookup absent = store->Read("absent");
+  Log::SetQuiet(false);
+  EXPECT_EQ(failed.status, Status::Failed);
+  EXPECT_EQ(absent.status, Status::Failed);
+  EXPECT_NE(failed.error.find("no such table"), std::string::npos) << failed.error;
+  EXPECT_EQ(store->LastError(), failed.error);
+
+  ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE elsewhere RENAME TO preferences", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(store->Read("save").value, "{\"cash\":1}");
 }
 
 TEST_F(PreferenceStoreTest, CurrentStoreIsClearedWhenItCloses) {

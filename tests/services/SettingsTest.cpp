@@ -75,7 +75,7 @@ TEST(SettingsTest, ABadMemberIsNamedInTheError) {
 }
 
 TEST(SettingsTest, TextThatIsNotAnObjectIsRefused) {
-  for (const char* text : {"", "not json", "[1,2]", "\"text\""}) {
+  for (const char* text : {"", "not json", "[1,2]", "\"text\"", "{\"timeServiceHost\": 1e999}"}) {
     std::string error;
     EXPECT_FALSE(Settings::Parse(text, error)) << text;
     EXPECT_FALSE(error.empty());
