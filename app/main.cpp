@@ -124,5 +124,5 @@ int main(int argc, char** argv) {
   SceneManager::Shutdown();
   AudioPlayer::Instance().Shutdown();
   PreferenceStore::SetCurrent(nullptr);
-  return code;
+  return code != 0 ? code : Application::exitCode();
 }

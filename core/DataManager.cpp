@@ -74,6 +74,7 @@ void DataManager::RefuseUnreadableStore(const std::string& path, const std::stri
   loadProblem = "Your saved game could not be read (" + error +
                 "). The game stops without saving, so the save is left as it is.";
   StartNewRecord();  // the scene's objects still need a record until the game has stopped
+  Application::SetExitCode(1);
   Application::Quit();
 }
 
@@ -99,6 +100,7 @@ bool DataManager::Store() {
   // The player hears of a failure once, not at every later save that fails the same way.
   bool news = problem != saveProblem;
   saveProblem = problem;
+  Application::SetExitCode(problem.empty() ? 0 : 1);  // a run whose last save failed ends in failure
   if (problem.empty()) return true;
   if (news) Tell(SaveFailureText(problem));
   return false;

@@ -12,6 +12,7 @@ int Application::targetFrameRate = 60;
 bool Application::isHeadless = false;
 bool Application::paused_ = false;
 std::atomic<bool> Application::quitRequested_{false};
+int Application::exitCode_ = 0;
 std::vector<std::string> Application::openedUrls_;
 std::string Application::persistentDataPath;
 

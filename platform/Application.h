@@ -20,6 +20,10 @@ class Application {
   static bool quitRequested() { return quitRequested_; }
   // Drops a pending quit; for a fresh run in the same process, such as the next test.
   static void CancelQuit() { quitRequested_ = false; }
+  // The process's exit code once the run ends: 0, or what the game set because something it
+  // could not recover from went wrong (a save that could not be written).
+  static void SetExitCode(int code) { exitCode_ = code; }
+  static int exitCode() { return exitCode_; }
   // SIGINT and SIGTERM ask the runner to quit after the current frame.
   static void InstallSignalHandlers();
 
@@ -34,6 +38,7 @@ class Application {
 
  private:
   static bool paused_;
+  static int exitCode_;
   static std::atomic<bool> quitRequested_;
   static std::vector<std::string> openedUrls_;
 };

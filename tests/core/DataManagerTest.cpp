@@ -41,6 +41,7 @@ class DataManagerTest : public ::testing::Test {
     if (other) sqlite3_close(other);
     Log::SetQuiet(false);
     Application::CancelQuit();
+    Application::SetExitCode(0);
     Scene::SetCurrent(nullptr);
     test_support::CloseTestPreferences(store, path);
     Configuration::SetLoaded(Configuration{});
@@ -162,6 +163,7 @@ TEST_F(DataManagerTest, ASaveThatCannotBeReadStopsTheGameAndIsNeverWrittenOver) 
   DataManager* data = Create();
   EXPECT_NE(data->loadProblem.find("no such table"), std::string::npos) << data->loadProblem;
   EXPECT_TRUE(Application::quitRequested());
+  EXPECT_EQ(Application::exitCode(), 1);
 
   // Even once the file could be written again, the record the game has is not the player's.
   OtherProgram(kShowTable);
@@ -203,6 +205,7 @@ TEST_F(DataManagerTest, AFailedSaveIsReportedAndThePlayerToldOncePerReason) {
   EXPECT_FALSE(data->SaveDatabase());
   OtherProgram("ROLLBACK");
   EXPECT_EQ(data->saveProblem, "database is locked");
+  EXPECT_EQ(Application::exitCode(), 1);  // a run ending now ends in failure
   EXPECT_TRUE(Shown(notification));
   EXPECT_EQ(notification->warning->text, "Your progress could not be saved: database is locked");
 
@@ -222,6 +225,7 @@ TEST_F(DataManagerTest, AFailedSaveIsReportedAndThePlayerToldOncePerReason) {
   Log::SetQuiet(false);
   EXPECT_TRUE(data->SaveDatabase());
   EXPECT_EQ(data->saveProblem, "");
+  EXPECT_EQ(Application::exitCode(), 0);
   EXPECT_EQ(ParseDatabase(store->GetString("TestSave")).database->cash, 99999);
 }
 
