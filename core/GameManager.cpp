@@ -196,6 +196,7 @@ void GameManager::UnlockKitchen() {
   if (kitchenController.size() == 1 && elevator && elevator->managerController &&
       elevator->managerController->hasManager)
     elevator->StartTransport();
+  onKitchenUnlocked.Invoke();
 }
 
 std::vector<Component*> GameManager::KitchenComponents() const {

@@ -43,6 +43,7 @@ class GameManager : public Singleton<GameManager> {
   RestaurantController* restaurant = nullptr;
   Event<double> onCashChange;  // the new cash balance
   Event<double> onIdleCashChange;  // the new idle income per second
+  Event<> onKitchenUnlocked;  // a floor was bought (not raised for the floors a save brings)
   Button* tienda = nullptr;  // the main-screen shop button
 
   void Awake() override;

@@ -239,4 +239,8 @@ void BuildGameScene(Scene& scene) {
   BuildFreeDiamonds(scene, screen);
   // After the boosts exist: the restaurant pays deliveries through them.
   ProductionPrefabs::Connect(game, chain.elevator, chain.restaurant);
+  // A bought floor comes into view with the panel for the next one.
+  game->onKitchenUnlocked += [view = ComponentRef<TowerScroll>(scroll)] {
+    if (TowerScroll* s = view.get()) s->FollowRoof();
+  };
 }

@@ -114,7 +114,8 @@ void TapButton(Scene& scene, GameObject* canvas, Vector2 at, const std::string& 
   UI::Picture(UI::Element(scene, "Icon", button->gameObject(), {0.5f, 0.5f}, {0, 3}, {36, 36}), icon);
 }
 
-// A pointing hand for a tutorial step, hidden until the step shows it.
+// A pointing hand for a tutorial step, hidden until the step shows it. Its fingertip is 5 left
+// of and 21 above its centre: place it so the tip lands inside the control it points at.
 GameObject* Hint(Scene& scene, GameObject* canvas, const std::string& name, Vector2 at) {
   GameObject* hand = UI::Element(scene, name, canvas, {0.5f, 0.5f}, at, {46, 46});
   UI::Picture(hand, "ui/hand_pointer");
@@ -182,7 +183,7 @@ void BuildFloorCanvas(GameObject& root, KitchenController* k) {
   k->cashText = Readout(scene, canvas, "Stock", {158, 22}, {104, 32});
   k->levelText = LevelButton(scene, canvas, {-160, 50}, k, "ShowKitchenProperties", k->levelUp);
   TapButton(scene, canvas, {-64, 12}, "ui/icon_kitchen", k, "StartWorking");
-  k->tutorial_2 = Hint(scene, canvas, "Tutorial2", {-30, -16});
+  k->tutorial_2 = Hint(scene, canvas, "Tutorial2", {-44, -12});
 }
 
 void BuildKitchenFloor(GameObject& root) {
@@ -368,7 +369,7 @@ RestaurantController* ProductionPrefabs::BuildRestaurant(Scene& scene, GameObjec
   GameObject* canvas = WorldCanvas(*root, "HallCanvas", {0, 0}, {440, 240});
   r->levelText = LevelButton(scene, canvas, {-160, 66}, r, "ShowRestaurantProperties", r->levelUp);
   TapButton(scene, canvas, {-86, 40}, "ui/icon_restaurant", r, "StartTransport");  // beside the level button
-  r->tutorial_4 = Hint(scene, canvas, "Tutorial4", {-52, 12});
+  r->tutorial_4 = Hint(scene, canvas, "Tutorial4", {-66, 6});
   ManagerSlot(*root, r->managerController, r->boostController, r, {-0.1f, kHallLine});
   scene.ReleaseActivation();
   return r;

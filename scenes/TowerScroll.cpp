@@ -42,12 +42,12 @@ float TowerScroll::highestY() const {
 
 void TowerScroll::Update(float dt) {
   HandlePointer();
-  FollowRoof(dt);
+  GlideAfterRoof(dt);
   Clamp();
   nearRoof_ = transform()->localPosition.y >= highestY() - followSlack;
 }
 
-void TowerScroll::FollowRoof(float dt) {
+void TowerScroll::GlideAfterRoof(float dt) {
   float top = highestY();
   if (top > lastHighest_ + 0.001f && nearRoof_) following = true;
   lastHighest_ = top;

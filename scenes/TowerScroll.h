@@ -1,8 +1,8 @@
 #pragma once
 // Scrolls the tower: dragging on the world (not on a button or a screen panel) or turning the
 // mouse wheel moves the camera it sits on up and down, between the street and the roof. When a
-// floor is added while the roof is in view, the camera glides up with the roof, so the unlock
-// panel stays in view.
+// floor is bought, or added while the roof is in view, the camera glides up with the roof, so
+// the new floor and the unlock panel come into view.
 
 #include "platform/Component.h"
 #include "platform/Transform.h"
@@ -28,6 +28,8 @@ class TowerScroll : public Component {
   // Moves the camera by dy world units, clamped.
   void ScrollBy(float dy);
   void ScrollToRoof();
+  // Glides up after the roof as it rises, wherever the view is: a floor was just bought.
+  void FollowRoof() { following = true; }
   void ScrollToStreet();
 
   template <class B>
@@ -35,6 +37,7 @@ class TowerScroll : public Component {
     b.Method("ScrollBy", &TowerScroll::ScrollBy);
     b.Method("ScrollToRoof", &TowerScroll::ScrollToRoof);
     b.Method("ScrollToStreet", &TowerScroll::ScrollToStreet);
+    b.Method("FollowRoof", &TowerScroll::FollowRoof);
     b.Field("dragging", &TowerScroll::dragging);
     b.Field("following", &TowerScroll::following);
     b.Property("y", [](const TowerScroll& s) { return s.transform()->localPosition.y; });
@@ -43,7 +46,7 @@ class TowerScroll : public Component {
 
  private:
   void HandlePointer();
-  void FollowRoof(float dt);
+  void GlideAfterRoof(float dt);
   void Clamp();
   Camera* camera_ = nullptr;
   bool nearRoof_ = false;  // as the last frame ended

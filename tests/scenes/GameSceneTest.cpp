@@ -9,7 +9,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiWalk.h"
+#include "production/ElevatorController.h"
 #include "production/KitchenController.h"
+#include "production/RestaurantController.h"
 #include "production/TransporterController.h"
 #include "scenes/TowerLayout.h"
 #include "scenes/TowerScroll.h"
@@ -108,6 +110,53 @@ TEST_F(GameSceneTest, ANewGameBuysFloorZeroAtTheUnlockPanelAndATapStartsIt) {
   Tap(OnScreen(kitchen->gameObject()->Find("FloorCanvas/Tap")));
   EXPECT_FALSE(kitchen->transporterController[0]->isIdle);
   EXPECT_TRUE(GameManager::IsDoneTutorial(2));
+}
+
+TEST_F(GameSceneTest, ABoughtFloorComesIntoViewFromWhereverTheViewWas) {
+  GameManager* game = StartGame();
+  auto* tower = Scene::Current()->FindObjectOfType<TowerLayout>();
+  auto* scroll = Scene::Current()->FindObjectOfType<TowerScroll>();
+  for (int i = 0; i < 6; ++i) Scene::Current()->CreateGameObject("Floor", tower->gameObject());
+  Frames(1);
+  scroll->ScrollToStreet();  // far below the roof, as after a restart
+  Frames(60);
+  ASSERT_LT(scroll->transform()->localPosition.y, scroll->highestY() - 4);
+  game->UnlockKitchen();
+  Frames(120);
+  EXPECT_FLOAT_EQ(scroll->transform()->localPosition.y, scroll->highestY());
+}
+
+TEST_F(GameSceneTest, EachTutorialHandTouchesTheControlItPointsAt) {
+  GameManager* game = StartGame();
+  game->UnlockKitchen();
+  Frames(1);
+  KitchenController* kitchen = game->kitchenController[0];
+  ElevatorController* elevator = game->elevator;
+  RestaurantController* restaurant = game->restaurant;
+  auto* scroll = Scene::Current()->FindObjectOfType<TowerScroll>();
+  struct Case {
+    GameObject* hand;
+    GameObject* control;
+    bool street;  // shown with the view at the street, else at the roof
+  };
+  for (Case c : {Case{kitchen->tutorial_2, kitchen->gameObject()->Find("FloorCanvas/Tap"), false},
+                 Case{elevator->tutorial_3, elevator->gameObject()->Find("Cabin/TapCanvas/Tap"), true},
+                 Case{restaurant->tutorial_4, restaurant->gameObject()->Find("HallCanvas/Tap"), true},
+                 Case{kitchen->tutorial_5, kitchen->gameObject()->Find("EmptyManager/Hire"), false}}) {
+    ASSERT_TRUE(c.hand && c.control);
+    SCOPED_TRACE(c.hand->name);
+    if (c.street)
+      scroll->ScrollToStreet();
+    else
+      scroll->ScrollToRoof();
+    auto* rect = c.hand->GetComponent<RectTransform>();
+    Rect hand = CanvasRectToScreen(rect->canvas(), rect->rectInCanvas());
+    Vector2 tip{hand.x + 0.4f * hand.width, hand.y + 0.05f * hand.height};  // the art's fingertip
+    Graphic* hit = HitTest(*Scene::Current(), tip);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->gameObject()->GetComponentInParent<Button>(), c.control->GetComponent<Button>())
+        << "the tip at " << tip.x << "," << tip.y << " touches " << hit->gameObject()->name;
+  }
 }
 
 TEST_F(GameSceneTest, DragAndWheelScrollTheTowerBetweenStreetAndRoof) {
