@@ -152,10 +152,12 @@ UpgradeCard BuildCard(Scene& scene, GameObject* root, Component* target, const C
   out.popup = UI::Stretched(scene, "Popup", root);
   UI::Backdrop(scene, out.popup)->gameObject()->AddComponent<Button>()->BindClick(target, "Close");
   GameObject* card = UI::Card(scene, "Card", out.popup, {0, 10}, kCardSize, UI::kLargeCard, look.title);
-  // "Restaurant Lv.100" must stay clear of the close button.
+  // "Restaurant Lv.400" fits on one line (about 350 wide at this size) left of the close button.
   out.title = card->Find("Title")->GetComponent<Text>();
-  out.title->fontSize = 46;
-  out.title->GetComponent<RectTransform>()->sizeDelta.x = kCardSize.x - 150;
+  out.title->fontSize = 34;
+  auto* titleRect = out.title->GetComponent<RectTransform>();
+  titleRect->sizeDelta.x = kCardSize.x - 120;
+  titleRect->anchoredPosition.x = -18;
   UI::ArtButton(scene, "CloseButton", card, "", "ui/button_close", {1, 1}, {-36, -36}, {56, 56}, target, "Close");
   BuildHeader(scene, card, look, out);
   BuildStats(scene, card, look, out);
