@@ -166,14 +166,19 @@ void Renderer::DrawWorldQuad(const WorldQuad& q) {
   Vector2 at = camera_->WorldToScreen(q.position);
   float w = q.size.x * ppu, h = q.size.y * ppu;
   if (w <= 0 || h <= 0) return;
-  // A circle around the pivot that holds the quad at any rotation; outside the screen, skip it.
-  float reach = w + h;
-  if (at.x + reach < 0 || at.x - reach > Canvas::kScreenWidth || at.y + reach < 0 || at.y - reach > Canvas::kScreenHeight)
-    return;
   // Flipping mirrors the picture about its pivot.
   float px = q.flipX ? 1 - q.pivot.x : q.pivot.x;
   float py = q.flipY ? q.pivot.y : 1 - q.pivot.y;
   Rect dst{at.x - px * w, at.y - py * h, w, h};
+  // Off the screen, skip it: an upright quad by its rectangle, a turned one by the circle around
+  // the pivot through its farthest corner, which holds it at any angle.
+  if (q.rotation == 0) {
+    if (dst.x + w < 0 || dst.x > Canvas::kScreenWidth || dst.y + h < 0 || dst.y > Canvas::kScreenHeight) return;
+  } else if (float reach = std::hypot(std::max(px, 1 - px) * w, std::max(py, 1 - py) * h);
+             at.x + reach < 0 || at.x - reach > Canvas::kScreenWidth || at.y + reach < 0 ||
+             at.y - reach > Canvas::kScreenHeight) {
+    return;
+  }
   float angle = -q.rotation;  // SDL turns clockwise on the y-down screen
 
   if (q.sprite.empty()) {

@@ -79,7 +79,7 @@ class AnimationTest : public ::testing::Test {
     std::vector<DrawPart> parts;
     figure->CollectParts(parts);
     std::vector<std::string> out;
-    for (const DrawPart& p : parts) out.push_back(p.sprite);
+    for (const DrawPart& p : parts) out.emplace_back(p.sprite);
     return out;
   }
 
