@@ -1,5 +1,7 @@
 #include "services/EventLog.h"
 
+#include <filesystem>
+
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
@@ -29,22 +31,37 @@ void EventLog::Record(const std::string& service, const std::string& name, const
 void EventLog::Append(const std::string& line) {
   std::string path = FilePath();
   if (path.empty()) return;
-  if (path != openPath_) {
-    // The data folder changed (tests, tools): start appending to the new one.
+  if (path != openPath_) Open(path);  // the data folder changed (tests, tools)
+  if (file_.is_open() && !rotateFailed_ && fileBytes_ > 0 && fileBytes_ + line.size() + 1 > maxFileBytes) {
     file_.close();
-    file_.clear();
-    file_.open(path, std::ios::app | std::ios::binary);
-    openPath_ = path;
-    writeFailed_ = false;
+    std::error_code ec;
+    std::filesystem::rename(path, std::filesystem::path(path).replace_extension(".1.jsonl"), ec);
+    if (ec) {
+      rotateFailed_ = true;
+      Log::Warning("analytics: cannot rotate the event log ", path, " (", ec.message(), "); it keeps growing");
+    }
+    Open(path);
   }
   if (file_.is_open()) {
     file_ << line << '\n';
     file_.flush();
+    fileBytes_ += line.size() + 1;
   }
   if ((!file_.is_open() || !file_) && !writeFailed_) {
     writeFailed_ = true;
     Log::Warning("analytics: cannot write the event log ", path, "; events are kept in memory only");
   }
+}
+
+void EventLog::Open(const std::string& path) {
+  file_.close();
+  file_.clear();
+  file_.open(path, std::ios::app | std::ios::binary);
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  fileBytes_ = ec ? 0 : size;
+  openPath_ = path;
+  writeFailed_ = false;
 }
 
 Json EventLog::TakeRecent() {

@@ -5,6 +5,7 @@
 // queue of the uploader that sends them in batches. Safe to call from any thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -16,7 +17,10 @@
 
 class EventLog {
  public:
-  static constexpr size_t kMaxRecent = 10000;  // beyond this the console list drops its oldest
+  static constexpr size_t kMaxRecent = 2000;  // beyond this the console list drops its oldest
+  // Past this size events.jsonl becomes events.1.jsonl (replacing an older one) and a new file
+  // starts, so a long-running game keeps at most about twice this on disk.
+  static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
   static EventLog& Shared();
 
@@ -35,13 +39,19 @@ class EventLog {
   // "events": the events since the last "events" command.
   static void AddConsoleCommand();
 
+  // The size at which the file is rotated; smaller in tests.
+  std::uintmax_t maxFileBytes = kMaxFileBytes;
+
  private:
   void Append(const std::string& line);
+  void Open(const std::string& path);
 
   std::mutex mutex_;
   std::ofstream file_;
   std::string openPath_;
+  std::uintmax_t fileBytes_ = 0;  // the open file's size, counted as lines are appended
   bool writeFailed_ = false;
+  bool rotateFailed_ = false;  // then the file just grows, with one warning
   std::deque<Json> recent_;
   Json userProperties_ = Json::object();
   std::unique_ptr<EventUploader> uploader_;

@@ -63,6 +63,26 @@ TEST_F(EventLogTest, EveryEventIsOneJsonLineInTheDataFolder) {
   EXPECT_EQ(parsed[2]["parameters"].dump(), R"({"reward_type":"Boost"})");
 }
 
+TEST_F(EventLogTest, AFullLogFileMakesWayForANewOneKeepingThePreviousOnly) {
+  EventLog& log = EventLog::Shared();
+  log.maxFileBytes = 1000;
+  for (int i = 0; i < 60; ++i) log.Record("analytics", "event" + std::to_string(i), Json::object());
+  log.maxFileBytes = EventLog::kMaxFileBytes;
+  ASSERT_TRUE(fs::exists(dataDir / "events.1.jsonl"));
+  EXPECT_LE(fs::file_size(dataDir / "events.jsonl"), 1000u);
+  EXPECT_LE(fs::file_size(dataDir / "events.1.jsonl"), 1000u);
+  // Nothing is lost within the two files: the newest event is last in the current one, and the
+  // previous file ends right before the current one begins.
+  std::vector<std::string> current = FileLines();
+  ASSERT_FALSE(current.empty());
+  EXPECT_EQ(Json::parse(current.back())["name"], "event59");
+  std::ifstream older(dataDir / "events.1.jsonl");
+  std::string line, last;
+  while (std::getline(older, line)) last = line;
+  const int first = std::stoi(Json::parse(current.front())["name"].get<std::string>().substr(5));
+  EXPECT_EQ(Json::parse(last)["name"], "event" + std::to_string(first - 1));
+}
+
 TEST_F(EventLogTest, EventsCommandReturnsOnlyWhatIsNew) {
   Console console;
   AnalyticsVexa::LogScreen("First");
