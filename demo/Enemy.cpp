@@ -49,7 +49,7 @@ void Enemy::Update(float) {
 void Enemy::OnTriggerEnter2D(Collider2D* other) {
   const std::string& tag = other->gameObject()->tag;
   if (dead || (tag != "Bullet" && tag != "Sword")) return;
-  auto touch = std::find_if(touching_.begin(), touching_.end(), [&](auto& t) { return t.first == other->id(); });
+  auto touch = Touching(other);
   if (touch != touching_.end()) {
     ++touch->second;  // the same blow reaching the other collider
     return;
@@ -62,8 +62,12 @@ void Enemy::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void Enemy::OnTriggerExit2D(Collider2D* other) {
-  auto touch = std::find_if(touching_.begin(), touching_.end(), [&](auto& t) { return t.first == other->id(); });
+  auto touch = Touching(other);
   if (touch != touching_.end() && --touch->second <= 0) touching_.erase(touch);
+}
+
+std::vector<std::pair<uint64_t, int>>::iterator Enemy::Touching(const Collider2D* hitter) {
+  return std::find_if(touching_.begin(), touching_.end(), [&](const auto& t) { return t.first == hitter->id(); });
 }
 
 void Enemy::Hit(Collider2D* hitter) {

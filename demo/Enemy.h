@@ -41,6 +41,8 @@ class Enemy : public Component, public PhysicsListener {
 
  private:
   void Hit(Collider2D* hitter);
+  // The hitter's entry in touching_, or its end.
+  std::vector<std::pair<uint64_t, int>>::iterator Touching(const Collider2D* hitter);
   void Die();
   void Face(bool right);
   Routine StopAfter(float seconds);
