@@ -149,6 +149,9 @@ Camera* BuildCamera(Scene& scene, TowerScroll*& scroll) {
   scroll->lowestY = -0.45f - barUnits + kOrthographicSize;
   // Highest: the roof top just clears the balances along the top.
   scroll->roofMargin = MainScreen::kTopBarHeight / kPixelsPerUnit + 0.1f;
+  scroll->topBarUnits = MainScreen::kTopBarHeight / kPixelsPerUnit;
+  scroll->bottomBarUnits = barUnits;
+  scroll->uiSortingLimit = kMainScreenOrder;
   o->transform()->localPosition = {0, scroll->lowestY, -10};
   return camera;
 }
@@ -234,6 +237,8 @@ void BuildGameScene(Scene& scene) {
 
   MainScreen screen = MainScreen::Build(scene, kMainScreenOrder);
   WireMainScreen(screen, game);
+  scroll->hallButton = screen.hall->gameObject();
+  screen.hall->BindClick(scroll, "ScrollToHall");
   CoinItemPool* coins = BuildCoinBurst(scene, camera);
   BuildPopups(scene, screen, game, chain, coins);
   BuildFreeDiamonds(scene, screen);

@@ -137,6 +137,9 @@ void BuildBottomBar(Scene& scene, GameObject* canvas, MainScreen& screen) {
                                 "icon_inventory", "Items");
   screen.settings = IconButton(scene, "SettingsButton", bar, {0, 0}, at(3), size, kGrey, kGreyLip, "icon_settings",
                                "Settings");
+  screen.hall = IconButton(scene, "HallButton", bar, {1, 1}, {-24 - 40, 64}, {80, 80}, UI::kGreen, UI::kGreenLip,
+                           "icon_restaurant", "Hall");
+  screen.hall->gameObject()->SetActive(false);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ struct MainScreen {
   Button* overview = nullptr;
   Button* inventory = nullptr;
   Button* settings = nullptr;
+  // Over the bar's right end, shown by the tower scroll while the hall is out of view.
+  Button* hall = nullptr;
 
   // The screen canvas with every element, unbound.
   static MainScreen Build(Scene& scene, int sortingOrder);

@@ -1,25 +1,33 @@
 #pragma once
-// Scrolls the tower: dragging on the world (not on a button or a screen panel) or turning the
-// mouse wheel moves the camera it sits on up and down, between the street and the roof. When a
-// floor is bought, or added while the roof is in view, the camera glides up with the roof, so
-// the new floor and the unlock panel come into view.
+// Scrolls the tower: a drag that starts anywhere but on a popup or a scrolling list, or the mouse
+// wheel anywhere but there, moves the camera it sits on up and down, between the street and the
+// roof. A press becomes a drag once it travels past the pointer router's slop, so a tap on a
+// floor's button still taps it. A floor bought out of sight brings the view up to it; a
+// floor bought in sight leaves the view where the player put it. The hall button, shown while
+// the hall is out of view, glides back down to the street.
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Transform.h"
 
 class Camera;
+class GameObject;
 class TowerLayout;
 
 class TowerScroll : public Component {
  public:
   TowerLayout* tower = nullptr;  // borrowed; gives the roof height
+  GameObject* hallButton = nullptr;  // borrowed, optional; shown while the view is above the hall
   float lowestY = 0;  // camera y that shows the street above the bottom bar
   float roofMargin = 0;  // world units between the roof top and the view top at the highest
+  float topBarUnits = 0;  // world units the top bar covers at the top of the view
+  float bottomBarUnits = 0;  // and the bottom bar at the bottom
+  int uiSortingLimit = 0;  // presses on screen canvases above this order (popups) are not drags of the tower
   float wheelStep = 1.0f;  // world units per wheel notch
-  float followSlack = 1.0f;  // world units below the highest view that still count as the roof
-  float followSpeed = 8.0f;  // world units per second of the glide after the roof
+  float followSpeed = 8.0f;  // world units per second of the slowest glide
+  float hallButtonHeight = 3.0f;  // world units above the street from which the hall button shows
   bool dragging = false;
-  bool following = false;  // gliding up after the roof
+  bool following = false;  // gliding towards glideTarget
 
   void Start() override;
   void Update(float dt) override;
@@ -28,15 +36,20 @@ class TowerScroll : public Component {
   // Moves the camera by dy world units, clamped.
   void ScrollBy(float dy);
   void ScrollToRoof();
-  // Glides up after the roof as it rises, wherever the view is: a floor was just bought.
-  void FollowRoof() { following = true; }
   void ScrollToStreet();
+  // A floor was just added on top: glide up to the roof unless the new floor is already in view.
+  void FollowRoof();
+  // Glides down to the street (the hall button).
+  void ScrollToHall();
+  // Whether the world span [bottomY, topY] is wholly in view between the bars.
+  bool InView(float bottomY, float topY) const;
 
   template <class B>
   static void Bind(B& b) {
     b.Method("ScrollBy", &TowerScroll::ScrollBy);
     b.Method("ScrollToRoof", &TowerScroll::ScrollToRoof);
     b.Method("ScrollToStreet", &TowerScroll::ScrollToStreet);
+    b.Method("ScrollToHall", &TowerScroll::ScrollToHall);
     b.Method("FollowRoof", &TowerScroll::FollowRoof);
     b.Field("dragging", &TowerScroll::dragging);
     b.Field("following", &TowerScroll::following);
@@ -45,10 +58,13 @@ class TowerScroll : public Component {
   }
 
  private:
+  enum class Glide { None, Roof, Street };
   void HandlePointer();
-  void GlideAfterRoof(float dt);
+  void Move(float dt);
   void Clamp();
+  bool BlocksTower(Vector2 screenPoint) const;
   Camera* camera_ = nullptr;
-  bool nearRoof_ = false;  // as the last frame ended
-  float lastHighest_ = 0;
+  Glide glide_ = Glide::None;
+  bool pressOnTower_ = false;  // the held press may become a drag of the tower
+  Vector2 pressAt_;
 };

@@ -17,10 +17,8 @@ void PointerRouter::Reset() {
   pressed_ = {};
   dragging_ = {};
   overUi_ = false;
+  dragged_ = false;
 }
-
-// A drag longer than this (pixels) no longer counts as a tap.
-static constexpr float kTapSlop = 24;
 
 void PointerRouter::Process(Scene& scene) {
   Vector2 p = Input::mousePosition();
@@ -28,19 +26,20 @@ void PointerRouter::Process(Scene& scene) {
     Graphic* hit = HitTest(scene, p);
     overUi_ = hit != nullptr;
     pressAt_ = p;
+    dragged_ = false;
     pressed_ = hit ? hit->gameObject()->GetComponentInParent<Button>() : nullptr;
     dragging_ = hit ? hit->gameObject()->GetComponentInParent<ScrollRect>() : nullptr;
     if (Button* b = pressed_.get()) b->pressed = b->interactable;
   } else if (Input::GetMouseButton(0)) {
-    if (ScrollRect* s = dragging_.get()) {
-      Vector2 d = Input::mouseDelta();
-      s->Scroll({d.x, -d.y});  // screen y-down to canvas y-up... content moves with the finger
+    Vector2 d = Input::mouseDelta();
+    if (!dragged_ && IsDrag(pressAt_, p)) {
+      dragged_ = true;
+      d = p - pressAt_;  // the list catches up with the finger at once
+      if (Button* b = pressed_.get()) b->pressed = false;
+      pressed_ = nullptr;
     }
-    if (Vector2::Distance(p, pressAt_) > kTapSlop && dragging_.get())
-      if (Button* b = pressed_.get()) {
-        b->pressed = false;
-        pressed_ = nullptr;
-      }
+    // Screen y runs down, canvas y up: the content moves with the finger.
+    if (ScrollRect* s = dragging_.get(); s && dragged_) s->Scroll({d.x, -d.y});
   }
   if (Input::GetMouseButtonUp(0)) {
     Button* b = pressed_.get();
@@ -49,8 +48,9 @@ void PointerRouter::Process(Scene& scene) {
     overUi_ = false;
     if (b) {
       b->pressed = false;
+      // A release far from the press (in the same frame as the travel) is still a drag.
       Graphic* hit = HitTest(scene, p);
-      if (hit && hit->gameObject()->GetComponentInParent<Button>() == b) b->Click();
+      if (!IsDrag(pressAt_, p) && hit && hit->gameObject()->GetComponentInParent<Button>() == b) b->Click();
     }
   }
   if (float wheel = Input::mouseScrollDelta(); wheel != 0) {

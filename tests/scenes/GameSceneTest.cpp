@@ -1,12 +1,15 @@
+#include <functional>
 #include <string>
 
 #include "GameSceneFixture.h"
 #include "core/DataManager.h"
 #include "expansion/BarrierController.h"
+#include "managers/OverviewPopup.h"
 #include "core/GameUtilities.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiWalk.h"
 #include "production/ElevatorController.h"
@@ -99,10 +102,11 @@ TEST_F(GameSceneTest, ANewGameBuysFloorZeroAtTheUnlockPanelAndATapStartsIt) {
   float hallTop = Scene::Current()->Find("Hall")->transform()->position().y + 1.2f;
   EXPECT_NEAR(kitchen->transform()->position().y, hallTop + 1, 1e-4);
   EXPECT_NEAR(barrier->transform()->position().y, hallTop + 3, 1e-4);
-  // The camera glides up with the roof, so the panel stays in view.
+  // The new floor was bought in view, so the view stays where the player had it; the roof rose,
+  // so the view may now go higher.
   auto* scroll = Scene::Current()->FindObjectOfType<TowerScroll>();
   Frames(60);
-  EXPECT_FLOAT_EQ(scroll->transform()->localPosition.y, scroll->highestY());
+  EXPECT_FLOAT_EQ(scroll->transform()->localPosition.y, scroll->lowestY);
   EXPECT_GT(scroll->highestY(), scroll->lowestY);
 
   ASSERT_FALSE(kitchen->transporterController.empty());
@@ -194,18 +198,86 @@ TEST_F(GameSceneTest, DragAndWheelScrollTheTowerBetweenStreetAndRoof) {
   Input::SetMouseButton(0, false);
   Frames(1);
   EXPECT_NEAR(y, scroll->highestY() - 100 / Camera::main()->pixelsPerUnit(), 1e-4);
+}
 
-  // A drag that starts on the bottom bar belongs to the user interface.
+// A press that travels is a drag of the tower wherever it starts on the main screen or the
+// floors, and fires nothing; one that stays within the slop is still a tap; popups keep theirs.
+TEST_F(GameSceneTest, ADragFromAnyButtonScrollsTheTowerAndPressesNothing) {
+  GameManager* game = StartGame();
+  game->UnlockKitchen();
+  auto* tower = Scene::Current()->FindObjectOfType<TowerLayout>();
+  auto* scroll = Scene::Current()->FindObjectOfType<TowerScroll>();
+  for (int i = 0; i < 6; ++i) Scene::Current()->CreateGameObject("Floor", tower->gameObject());
+  Frames(1);
+  auto* overview = Scene::Current()->FindObjectOfType<OverviewPopup>();
+  auto* settings = Scene::Current()->FindObjectOfType<SettingPopup>();
+  KitchenController* kitchen = game->kitchenController[0];
+  float& y = scroll->transform()->localPosition.y;
+  float pixelsPerUnit = Camera::main()->pixelsPerUnit();
+
+  auto drag = [](Vector2 from, Vector2 to) {
+    Input::SetMousePosition(from);
+    Frames(1);
+    Input::SetMouseButton(0, true);
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+      Input::SetMousePosition(from + (to - from) * (static_cast<float>(i) / 4));
+      Frames(1);
+    }
+    Input::SetMouseButton(0, false);
+    Frames(1);
+  };
+  struct Case {
+    const char* name;
+    std::function<Vector2()> at;
+  };
+  for (const Case& c : {Case{"the overview button", [] { return OnScreen(Scene::Current()->Find("MainScreen")->Find("BottomBar/OverviewButton")); }},
+                        Case{"the cash balance", [] { return Vector2{150, 54}; }},
+                        Case{"the floor's start button", [&] { return OnScreen(kitchen->gameObject()->Find("FloorCanvas/Tap")); }}}) {
+    SCOPED_TRACE(c.name);
+    scroll->ScrollToStreet();
+    // Bring the floor's button to the middle of the view first.
+    scroll->ScrollBy(kitchen->transform()->position().y - y);
+    Frames(1);
+    float before = y;
+    Vector2 from = c.at();
+    drag(from, from + Vector2{0, 120});
+    EXPECT_NEAR(y, before + 120 / pixelsPerUnit, 1e-3);
+    EXPECT_FALSE(overview->overviewPopup->activeSelf());
+    EXPECT_TRUE(kitchen->transporterController[0]->isIdle);
+  }
+
+  // Within the slop a press is a tap.
+  Vector2 button = OnScreen(Scene::Current()->Find("MainScreen")->Find("BottomBar/SettingsButton"));
+  drag(button, button + Vector2{0, PointerRouter::kDragSlop - 2});
+  ASSERT_TRUE(settings->popup->activeSelf());
+  // An open popup keeps its drags and its wheel: the tower stays put.
   float before = y;
-  Input::SetMousePosition({270, 940});
-  Frames(1);
-  Input::SetMouseButton(0, true);
-  Frames(1);
-  Input::SetMousePosition({270, 700});
-  Frames(1);
-  Input::SetMouseButton(0, false);
+  drag({270, 480}, {270, 700});
+  Input::SetMousePosition({270, 480});
+  Input::AddScroll(3);
   Frames(1);
   EXPECT_FLOAT_EQ(y, before);
+}
+
+TEST_F(GameSceneTest, TheHallButtonShowsAboveTheHallAndGlidesBackDown) {
+  StartGame();
+  auto* tower = Scene::Current()->FindObjectOfType<TowerLayout>();
+  auto* scroll = Scene::Current()->FindObjectOfType<TowerScroll>();
+  for (int i = 0; i < 8; ++i) Scene::Current()->CreateGameObject("Floor", tower->gameObject());
+  Frames(1);
+  GameObject* hall = scroll->hallButton;
+  ASSERT_NE(hall, nullptr);
+  scroll->ScrollToStreet();
+  Frames(1);
+  EXPECT_FALSE(hall->activeSelf());
+  scroll->ScrollToRoof();
+  Frames(1);
+  ASSERT_TRUE(hall->activeSelf());
+  Tap(OnScreen(hall));
+  Frames(60);
+  EXPECT_FLOAT_EQ(scroll->transform()->localPosition.y, scroll->lowestY);
+  EXPECT_FALSE(hall->activeSelf());
 }
 
 }  // namespace
