@@ -240,7 +240,8 @@ void BarrierController::ReduceProcess() {
     return;
   }
   ComponentRef<BarrierController> self(this);
-  ads->PlayDelegateRewardVideo([self](bool) {
+  ads->PlayDelegateRewardVideo([self](bool watched) {
+    if (!watched) return;  // a skipped or failed video shortens nothing
     if (BarrierController* barrier = self.get()) barrier->RewardVideo();
   });
 }

@@ -168,7 +168,8 @@ void GetFreeCoin::WatchAdsFreeCash() {
     return;
   }
   ComponentRef<GetFreeCoin> self(this);
-  ads->PlayDelegateRewardVideo([self](bool) {
+  ads->PlayDelegateRewardVideo([self](bool watched) {
+    if (!watched) return;  // a skipped or failed video pays nothing and uses up no video
     if (GetFreeCoin* freeCoin = self.get()) freeCoin->RewardVideo();
   });
 }

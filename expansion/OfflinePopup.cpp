@@ -62,9 +62,11 @@ void OfflinePopup::DoubleReward() {
     return;
   }
   ComponentRef<OfflinePopup> self(this);
-  ads->PlayDelegateRewardVideo([self](bool) {
+  // A skipped or failed video doubles nothing; the popup stays open so the earnings can still be
+  // collected once.
+  ads->PlayDelegateRewardVideo([self](bool watched) {
     OfflinePopup* popup = self.get();
-    if (!popup) return;
+    if (!watched || !popup) return;
     popup->Close(2);
     if (Tracking::instance) Tracking::instance->Ads_Impress("reward", "DoubleOfflineCoin");
   });

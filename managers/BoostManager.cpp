@@ -199,7 +199,8 @@ void BoostManager::WatchAdBoost() {
   }
   // The manager may be gone when a late outcome arrives.
   ComponentRef<BoostManager> self(this);
-  ads->PlayDelegateRewardVideo([self](bool) {
+  ads->PlayDelegateRewardVideo([self](bool watched) {
+    if (!watched) return;  // a skipped or failed video adds no boost
     if (BoostManager* manager = self.get()) manager->RewardVideo();
   });
   if (Tracking::instance) Tracking::instance->UI_Interaction("BoostPopup", "WatchAdsBoost");

@@ -186,8 +186,9 @@ void ManagerPopup::HireManager(bool value) {
       ManagerCard::Play("Notification");
       return;
     }
-    // The hire is granted however the video ended.
-    ads->PlayDelegateRewardVideo([self = ComponentRef<ManagerPopup>(this)](bool) {
+    // Only a video watched to the end hires.
+    ads->PlayDelegateRewardVideo([self = ComponentRef<ManagerPopup>(this)](bool watched) {
+      if (!watched) return;
       if (ManagerPopup* popup = self.get()) popup->HireManagerApply(true);
       if (Tracking::instance) Tracking::instance->Ads_Impress("reward", "HireManager");
     });

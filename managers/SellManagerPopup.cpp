@@ -38,10 +38,11 @@ void SellManagerPopup::Sell(bool value) {
     ManagerCard::Play("Notification");
     return;
   }
-  // The sale is made however the video ended; after a close it does nothing.
-  ads->PlayDelegateRewardVideo([self = ComponentRef<SellManagerPopup>(this), opening = opening_](bool) {
+  // Only a video watched to the end sells, and only while this opening of the dialog lasts; a
+  // skipped one leaves the dialog open for another choice.
+  ads->PlayDelegateRewardVideo([self = ComponentRef<SellManagerPopup>(this), opening = opening_](bool watched) {
     SellManagerPopup* dialog = self.get();
-    if (!dialog || dialog->opening_ != opening || !dialog->onSellFull) return;
+    if (!watched || !dialog || dialog->opening_ != opening || !dialog->onSellFull) return;
     std::function<void()> sale = dialog->onSellFull;
     sale();
     dialog->Cancel();

@@ -122,8 +122,9 @@ void BuildVideoOverlay(GameObject& root) {
   UI::Picture(tv, "ui/video_overlay");
   BuildVideoScreen(scene, tv, video);
   video->progressFill = UI::ProgressBar(scene, "Progress", tv, {0.5f, 0.5f}, {14, -143}, {390, 22});
+  video->skipNotice = UI::Label(scene, "SkipNotice", stage, VideoOverlay::kSkipNotice, 26, Color::White(),
+                                {0.5f, 0}, {0, 226}, {420, 40});
   UI::ArtButton(scene, "SkipButton", stage, "Skip", "ui/button_red", {0.5f, 0}, {0, 170}, {200, 67}, video, "Skip");
-  // No promise under the button: every reward of the game is granted however its video ended.
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr Color kScreenTints[] = {Color::FromHex(0xFFB347FF), Color::FromHex(0xF
 void VideoOverlay::Start() {
   if (animatedArt) artBaseY_ = animatedArt->anchoredPosition.y;
   remaining = std::max(1, static_cast<int>(std::ceil(seconds - 1e-6)));
+  if (skipNotice) GameUtilities::String::ToText(skipNotice, kSkipNotice);
   ShowRemaining();
   StartCoroutine(Countdown(remaining));
 }

@@ -21,11 +21,15 @@ class VideoOverlay : public Component {
 
   // Scene references, set by the overlay's builder; all optional.
   Text* countdownText = nullptr;
+  Text* skipNotice = nullptr;  // says, before the player skips, that skipping pays nothing
   Image* progressFill = nullptr;   // fills over the video's length
   RectTransform* animatedArt = nullptr;  // bobs while the video plays
   Image* screenGlow = nullptr;           // cycles through warm colours
 
   int remaining = 0;  // whole seconds left
+
+  // Every reward bought with a video is paid only for a video watched to the end.
+  static constexpr const char* kSkipNotice = "Skip now and you get no reward";
 
   void Start() override;
   void Update(float dt) override;
@@ -40,6 +44,7 @@ class VideoOverlay : public Component {
     b.Field("remaining", &VideoOverlay::remaining);
     b.Field("endResult", &VideoOverlay::endResult);
     b.Field("countdownText", &VideoOverlay::countdownText);
+    b.Field("skipNotice", &VideoOverlay::skipNotice);
   }
 
  private:

@@ -248,6 +248,21 @@ TEST_F(BarrierControllerTest, AVideoShortensTheRemovalAndMayEndIt) {
   }
 }
 
+TEST_F(BarrierControllerTest, AVideoNotWatchedToTheEndShortensNothing) {
+  for (ShowResult outcome : {ShowResult::Skipped, ShowResult::Failed}) {
+    SCOPED_TRACE(std::string(EnumName(outcome)));
+    Running(5, 1000);
+    barrier->Initialize();
+    Saved().unlockRemaining = 1000;
+    barrier->ReduceProcess();
+    video->Finish(outcome);
+    EXPECT_EQ(Saved().unlockRemaining, 1000);
+    EXPECT_EQ(Saved().state, BarrierState::Process);
+    EXPECT_FALSE(Reported("ads_impress:reward:ReduceBarrierProcess"));
+    StopCountdown();
+  }
+}
+
 TEST_F(BarrierControllerTest, AVideoThatEndsAfterTheCountdownDoesNotCompleteItTwice) {
   Running(5, 3);
   barrier->Initialize();

@@ -255,6 +255,27 @@ TEST_F(FreeDiamondsTest, VideosPayUpToTheLimitThenCoolDown) {
   EXPECT_EQ(Record().diamond, diamonds + 20) << "a new round of videos after the cooldown";
 }
 
+TEST_F(FreeDiamondsTest, AVideoNotWatchedToTheEndPaysNothingAndUsesNoVideo) {
+  StartWorld();
+  Saved().free = false;
+  Saved().lastTimeGetFree = Ago(0);
+  NetworkTimeAt(Clock::LocalNow());
+  Start();
+  int diamonds = Record().diamond;
+  for (ShowResult outcome : {ShowResult::Skipped, ShowResult::Failed}) {
+    SCOPED_TRACE(std::string(EnumName(outcome)));
+    freeCoin->WatchAdsFreeCash();
+    video->Finish(outcome);
+    EXPECT_EQ(Record().diamond, diamonds);
+    EXPECT_EQ(Saved().watchAds, 0);
+    EXPECT_TRUE(TakeAdEvents().empty());
+  }
+  freeCoin->WatchAdsFreeCash();
+  video->Finish();
+  EXPECT_EQ(Record().diamond, diamonds + 5);
+  EXPECT_EQ(Saved().watchAds, 1);
+}
+
 TEST_F(FreeDiamondsTest, ConsoleClaimsLikeTheButton) {
   RegisterEngineBindings();
   RegisterRewards();

@@ -103,9 +103,10 @@ TEST_F(OfflinePopupTest, CollectPaysOnceAndCloses) {
   EXPECT_DOUBLE_EQ(Record().cash, before + 200) << "a second collect pays nothing";
 }
 
-TEST_F(OfflinePopupTest, VideoPaysTwiceWhateverItsOutcome) {
-  for (ShowResult outcome : {ShowResult::Finished, ShowResult::Skipped}) {
+TEST_F(OfflinePopupTest, OnlyAVideoWatchedToTheEndPaysTwice) {
+  for (ShowResult outcome : {ShowResult::Finished, ShowResult::Skipped, ShowResult::Failed}) {
     SCOPED_TRACE(EnumName(outcome));
+    bool watched = outcome == ShowResult::Finished;
     TearDown();
     SetUp();
     StartWorld();
@@ -117,13 +118,14 @@ TEST_F(OfflinePopupTest, VideoPaysTwiceWhateverItsOutcome) {
     EXPECT_TRUE(Open()) << "the popup waits for the video";
     video->Finish(outcome);
     Run(1);
-    EXPECT_DOUBLE_EQ(Record().cash, before + 400);
-    EXPECT_FALSE(Open());
-    EXPECT_EQ(TakeAdEvents(), std::vector<std::string>{"ads_impress:reward:DoubleOfflineCoin"});
+    EXPECT_DOUBLE_EQ(Record().cash, watched ? before + 400 : before);
+    EXPECT_EQ(Open(), !watched) << "a video not watched to the end leaves the earnings to collect";
+    EXPECT_EQ(TakeAdEvents(),
+              watched ? std::vector<std::string>{"ads_impress:reward:DoubleOfflineCoin"} : std::vector<std::string>{});
 
-    offline->Close(1);  // the collect button after the video closed the popup
+    offline->Close(1);  // the collect button
     Run(1);
-    EXPECT_DOUBLE_EQ(Record().cash, before + 400);
+    EXPECT_DOUBLE_EQ(Record().cash, before + (watched ? 400 : 200));
   }
 }
 

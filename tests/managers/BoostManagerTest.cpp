@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ManagersWorld.h"
 #include "core/GameUtilities.h"
 #include "managers/BoostManager.h"
@@ -216,14 +218,27 @@ TEST_F(BoostManagerTest, NoVideoGivesAWarningAndChangesNothing) {
   EXPECT_TRUE(events.empty());
 }
 
-TEST_F(BoostManagerTest, AWatchedOrSkippedVideoGrantsTheBoostAndIsReported) {
+TEST_F(BoostManagerTest, OnlyAVideoWatchedToTheEndGrantsTheBoost) {
+  struct Case { ShowResult outcome; int stored, factor; bool reported; } cases[] = {
+      {ShowResult::Finished, 599, 2, true},  // the countdown counts its first second at once
+      {ShowResult::Skipped, 0, 1, false},
+      {ShowResult::Failed, 0, 1, false},
+  };
   Start();
   boosts->Initialize();
-  boosts->WatchAdBoost();
-  EXPECT_EQ(events, std::vector<std::string>{"ui_interaction:BoostPopup:WatchAdsBoost"});
-  video->Finish(ShowResult::Skipped);  // the reward ignores how the video ended
-  EXPECT_EQ(boosts->totalEffective, 2);
-  EXPECT_EQ(events.back(), "ads_impress:reward:BoostIncome");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(EnumName(c.outcome)));
+    Saved().boostRemaining = 0;
+    boosts->TotalEffectiveCompute();
+    events.clear();
+    boosts->WatchAdBoost();
+    EXPECT_EQ(events, std::vector<std::string>{"ui_interaction:BoostPopup:WatchAdsBoost"});
+    video->Finish(c.outcome);
+    EXPECT_EQ(Saved().boostRemaining, c.stored);
+    EXPECT_EQ(boosts->totalEffective, c.factor);
+    bool reported = std::find(events.begin(), events.end(), "ads_impress:reward:BoostIncome") != events.end();
+    EXPECT_EQ(reported, c.reported);
+  }
 }
 
 TEST_F(BoostManagerTest, PopupOffersWhatOneMoreVideoWouldAdd) {

@@ -292,7 +292,7 @@ TEST_F(ManagerPopupTest, AVideoThatEndsAfterTheRosterClosedHiresNobodyButStillCo
   roster->Close();
   TakeEvents();
   TakeSounds();
-  video->Finish(ShowResult::Skipped);
+  video->Finish();
   EXPECT_TRUE(Current().profile.empty());
   EXPECT_EQ(Current().kitchenRecruitment, 0);
   EXPECT_TRUE(Heard("Paper"));
@@ -339,12 +339,36 @@ TEST_F(ManagerPopupTest, SellingForAVideoPaysTheFullValueOnlyWhileTheDialogIsOpe
 
   RowOf(kept)->Sell();
   roster->sellManager->Sell(true);
-  video->Finish(ShowResult::Failed);
+  video->Finish();
   EXPECT_EQ(data->database.cash, 2001);
   EXPECT_TRUE(Current().profile.empty());
   EXPECT_EQ(Warning(), "Manager sold for <color=#FBFF00FF>1K</color> coin");
   EXPECT_FALSE(Shown(roster->sellManager->popup));
   EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"UI ManagerPopup SellManager", "Ads reward SellManager"}));
+}
+
+TEST_F(ManagerPopupTest, AVideoNotWatchedToTheEndHiresAndSellsNothing) {
+  Start();
+  ManagerProfile& kept = Hired(Location::Kitchen, ManagerSkill::UpgradeCost, 1001);
+  Kitchen(0)->ShowManagerProfile();
+  for (ShowResult outcome : {ShowResult::Skipped, ShowResult::Failed}) {
+    SCOPED_TRACE(std::string(EnumName(outcome)));
+    TakeEvents();
+    roster->HireManager(true);
+    video->Finish(outcome);
+    EXPECT_EQ(Current().profile.size(), 1u) << "no free hire";
+
+    RowOf(kept)->Sell();
+    roster->sellManager->Sell(true);
+    video->Finish(outcome);
+    EXPECT_EQ(Current().profile.size(), 1u) << "no sale";
+    EXPECT_EQ(data->database.cash, 1000);
+    EXPECT_TRUE(Shown(roster->sellManager->popup)) << "the dialog stays for another choice";
+    std::vector<std::string> reported = TakeEvents();
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "Ads reward HireManager"), 0);
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "Ads reward SellManager"), 0);
+    roster->sellManager->Cancel();
+  }
 }
 
 TEST_F(ManagerPopupTest, ClosingTheSellDialogSellsNothingAndASoldManagerIsGoneFromTheRoster) {

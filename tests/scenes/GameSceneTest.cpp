@@ -18,7 +18,9 @@
 #include "production/TransporterController.h"
 #include "scenes/TowerLayout.h"
 #include "scenes/TowerScroll.h"
+#include "services/AdsControl.h"
 #include "services/SettingPopup.h"
+#include "services/VideoOverlay.h"
 
 namespace scenes_test {
 namespace {
@@ -83,6 +85,23 @@ TEST_F(GameSceneTest, TheSettingsButtonOpensTheSettingsPanel) {
   ASSERT_FALSE(settings->popup->activeSelf());
   Tap({472, 866});  // the right-most button of the bottom bar
   EXPECT_TRUE(settings->popup->activeSelf());
+}
+
+TEST_F(GameSceneTest, TheVideoSaysBeforeTheSkipThatSkippingPaysNothing) {
+  StartGame();
+  Frames(90);  // the first video loads
+  AdsControl* ads = AdsControl::Instance();
+  ASSERT_TRUE(ads && ads->GetRewardAvailable());
+  std::vector<bool> heard;
+  ads->PlayDelegateRewardVideo([&heard](bool watched) { heard.push_back(watched); });
+  Frames(2);
+  auto* video = Scene::Current()->FindObjectOfType<VideoOverlay>();
+  ASSERT_NE(video, nullptr);
+  ASSERT_NE(video->skipNotice, nullptr);
+  EXPECT_TRUE(video->skipNotice->gameObject()->activeInHierarchy());
+  EXPECT_EQ(video->skipNotice->text, "Skip now and you get no reward");
+  Tap(OnScreen(video->gameObject()->Find("Card/SkipButton")));
+  EXPECT_EQ(heard, std::vector<bool>{false});
 }
 
 TEST_F(GameSceneTest, ANewGameBuysFloorZeroAtTheUnlockPanelAndATapStartsIt) {
