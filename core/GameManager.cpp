@@ -180,6 +180,14 @@ void GameManager::IdleCashCompute() {
                                 restaurant ? restaurant->restaurantProperties.transportation : 0));
 }
 
+Bottleneck GameManager::FindBottleneck() const {
+  double kitchens = 0;
+  for (const KitchenController* kitchen : kitchenController)
+    if (kitchen && kitchen->kitchenData) kitchens += kitchen->kitchenProperties.totalExtraction;
+  return GameProcess::GetBottleneck(kitchens, elevator ? elevator->elevatorProperties.transportation : 0,
+                                    restaurant ? restaurant->restaurantProperties.transportation : 0);
+}
+
 void GameManager::UnlockKitchen() {
   if (!database) database = DataManagerRecord();
   Restaurant* current = CurrentRestaurant();

@@ -8,6 +8,7 @@
 
 #include "core/Configuration.h"
 #include "core/Database.h"
+#include "core/GameProcess.h"
 #include "platform/Event.h"
 #include "platform/Prefab.h"
 #include "platform/Singleton.h"
@@ -54,6 +55,9 @@ class GameManager : public Singleton<GameManager> {
   void SetDiamond(int diamond);
   // Recomputes the idle income per second from the managed locations and stores it.
   void IdleCashCompute();
+  // The stage that limits income now, from the live figures of every floor, the elevator and the
+  // restaurant, managed or not; the overview's kitchen total comes from here too.
+  Bottleneck FindBottleneck() const;
   // Adds the next kitchen floor (the barrier calls it after the floor was paid).
   void UnlockKitchen();
 
@@ -83,6 +87,7 @@ class GameManager : public Singleton<GameManager> {
     b.Method("SetDiamond", &GameManager::SetDiamond);
     b.Method("IdleCashCompute", &GameManager::IdleCashCompute);
     b.Method("UnlockKitchen", &GameManager::UnlockKitchen);
+    b.Method("FindBottleneck", &GameManager::FindBottleneck);
     b.Static("IsDoneTutorial", &GameManager::IsDoneTutorial);
     b.Static("TutorialDone", &GameManager::TutorialDone);
     b.Field("idleCashText", &GameManager::idleCashText);

@@ -346,6 +346,24 @@ double GameProcess::GetInstantCash(double idleCash) const {
   return cash > 0 ? cash : g.baseInstantCoin;
 }
 
+double Bottleneck::Throughput() const {
+  switch (stage) {
+    case Location::Kitchen: return kitchenExtraction;
+    case Location::Elevator: return elevatorTransportation;
+    case Location::Restaurant: return restaurantTransportation;
+  }
+  return 0;
+}
+
+Bottleneck GameProcess::GetBottleneck(double kitchenExtraction, double elevatorTransportation,
+                                      double restaurantTransportation) {
+  Bottleneck b{Location::Kitchen, kitchenExtraction, elevatorTransportation, restaurantTransportation};
+  // Strictly smaller only, so a tie keeps the earlier stage: upstream food is needed first.
+  if (elevatorTransportation < b.Throughput()) b.stage = Location::Elevator;
+  if (restaurantTransportation < b.Throughput()) b.stage = Location::Restaurant;
+  return b;
+}
+
 template <class V>
 static void Fields(V& v, KitchenProperties& r) {
   v("transporter", r.transporter), v("walkingSpeed", r.walkingSpeed);
@@ -363,6 +381,16 @@ static void Fields(V& v, RestaurantProperties& r) {
   v("transportation", r.transportation), v("walkingSpeed", r.walkingSpeed);
 }
 
+template <class V>
+static void Fields(V& v, Bottleneck& r) {
+  v("stage", r.stage), v("kitchenExtraction", r.kitchenExtraction);
+  v("elevatorTransportation", r.elevatorTransportation);
+  v("restaurantTransportation", r.restaurantTransportation);
+}
+
+void to_json(nlohmann::ordered_json& json, const Bottleneck& record) {
+  json = JsonWriter::Write(record);
+}
 void to_json(nlohmann::ordered_json& json, const KitchenProperties& record) {
   json = JsonWriter::Write(record);
 }

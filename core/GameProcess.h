@@ -40,6 +40,18 @@ struct RestaurantProperties {
   bool operator==(const RestaurantProperties&) const = default;
 };
 
+// The slowest of the chain's three stages by output per second, with the figures the overview
+// shows: every kitchen floor's totalExtraction added up, the elevator's transportation and the
+// restaurant's transportation. Buying capacity anywhere else does not raise income.
+struct Bottleneck {
+  Location stage = Location::Kitchen;  // on a tie, the stage earlier in the chain
+  double kitchenExtraction = 0;  // food per second, all floors together
+  double elevatorTransportation = 0;  // food per second
+  double restaurantTransportation = 0;  // food per second
+  double Throughput() const;  // food per second of `stage`
+  bool operator==(const Bottleneck&) const = default;
+};
+
 class GameProcess : public Singleton<GameProcess> {
  public:
   // Borrowed; the process-wide configuration unless the scene sets another.
@@ -70,6 +82,10 @@ class GameProcess : public Singleton<GameProcess> {
                                          float multiplier) const;
   ElevatorProperties GetElevatorProperties(float distance, int level) const;
   RestaurantProperties GetRestaurantProperties(float distance, int level) const;
+  // The stage that limits income, from the three figures above (kitchenExtraction already
+  // summed over the floors). A stage with no output, such as no kitchen yet, is the bottleneck.
+  static Bottleneck GetBottleneck(double kitchenExtraction, double elevatorTransportation,
+                                  double restaurantTransportation);
 
   // Price of the next manager of a location after `count` hires.
   double GetManagerPrice(int count, Location position) const;
@@ -104,6 +120,7 @@ class GameProcess : public Singleton<GameProcess> {
     b.Method("GetKitchenProperties", &P::GetKitchenProperties);
     b.Method("GetElevatorProperties", &P::GetElevatorProperties);
     b.Method("GetRestaurantProperties", &P::GetRestaurantProperties);
+    b.Static("GetBottleneck", &P::GetBottleneck);
     b.Method("GetManagerPrice", &P::GetManagerPrice);
     b.Method("GetManagerProfile", &P::GetManagerProfile);
     b.Method("GetManagerSkillDuration", &P::GetManagerSkillDuration);
@@ -129,3 +146,4 @@ class GameProcess : public Singleton<GameProcess> {
 void to_json(nlohmann::ordered_json& json, const KitchenProperties& record);
 void to_json(nlohmann::ordered_json& json, const ElevatorProperties& record);
 void to_json(nlohmann::ordered_json& json, const RestaurantProperties& record);
+void to_json(nlohmann::ordered_json& json, const Bottleneck& record);

@@ -49,13 +49,13 @@ void OverviewPopup::Show() {
 
   GameManager* game = GameManager::Instance();
   kitchen = game ? game->kitchenController : std::vector<KitchenController*>{};
-  double total = 0;
   for (KitchenController* floor : kitchen) {
     if (!floor || !floor->kitchenData) continue;
-    double extraction = floor->kitchenProperties.totalExtraction;
-    ready += AddRow(floor->managerController, Location::Kitchen, extraction, floor->kitchenData->level);
-    total += extraction;
+    ready += AddRow(floor->managerController, Location::Kitchen, floor->kitchenProperties.totalExtraction,
+                    floor->kitchenData->level);
   }
+  // The total is the kitchens' figure of the bottleneck, so the two can never disagree.
+  double total = game ? game->FindBottleneck().kitchenExtraction : 0;
   ManagerCard::Write(totalExtractionText, GameUtilities::Currencies::Convert(total) + "/s");
   if (activateButton) activateButton->sprite = ready > 0 ? enableSprite : disableSprite;
   ManagerCard::Play("Popup");

@@ -181,6 +181,29 @@ TEST_F(GameProcessTest, ElevatorAndRestaurantPropertiesAtLevelOne) {
   EXPECT_EQ(process.GetRestaurantProperties(3, 15).waiter, 3);
 }
 
+TEST(BottleneckTest, TheSlowestStageLimitsAndATieKeepsTheEarlierStage) {
+  struct Case { double kitchens, elevator, restaurant; Location stage; double throughput; } cases[] = {
+      {10, 20, 30, Location::Kitchen, 10},
+      {30, 5, 40, Location::Elevator, 5},
+      {30, 40, 7, Location::Restaurant, 7},
+      {10, 10, 20, Location::Kitchen, 10},
+      {20, 10, 10, Location::Elevator, 10},
+      {12, 12, 12, Location::Kitchen, 12},
+      {25, 26, 24.5, Location::Restaurant, 24.5},
+      {0, 20, 30, Location::Kitchen, 0},  // no floor bought yet
+      {15, 0, 0, Location::Elevator, 0},
+  };
+  for (const Case& c : cases) {
+    Bottleneck b = GameProcess::GetBottleneck(c.kitchens, c.elevator, c.restaurant);
+    SCOPED_TRACE(testing::Message() << c.kitchens << " " << c.elevator << " " << c.restaurant);
+    EXPECT_EQ(b.stage, c.stage);
+    EXPECT_EQ(b.Throughput(), c.throughput);
+    EXPECT_EQ(b.kitchenExtraction, c.kitchens);
+    EXPECT_EQ(b.elevatorTransportation, c.elevator);
+    EXPECT_EQ(b.restaurantTransportation, c.restaurant);
+  }
+}
+
 TEST_F(GameProcessTest, ManagerPriceGrowsPerHire) {
   struct Case { int count; Location location; double price; } cases[] = {
       {0, Location::Kitchen, 1000}, {3, Location::Kitchen, 8000}, {2, Location::Elevator, 18000},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,35 @@ TEST_F(OverviewPopupTest, RowsListTheElevatorTheRestaurantThenEachFloorAndTotalO
   EXPECT_EQ(TextOf(rows[3]->experience), "Junior");
   EXPECT_EQ(rows[3]->skillImage->sprite, "ui/skill_1");
   EXPECT_EQ(overview->activateButton->sprite, "ui/button_green");
+}
+
+TEST_F(OverviewPopupTest, TheBottleneckIsTheSlowestOfTheFiguresTheRowsShowAndFollowsAnUpgrade) {
+  auto expect = [this] {
+    Bottleneck b = game->FindBottleneck();
+    double kitchens = Kitchen(0)->kitchenProperties.totalExtraction + Kitchen(1)->kitchenProperties.totalExtraction;
+    EXPECT_EQ(b.kitchenExtraction, kitchens);
+    EXPECT_EQ(b.elevatorTransportation, Elevator()->elevatorProperties.transportation);
+    EXPECT_EQ(b.restaurantTransportation, Hall()->restaurantProperties.transportation);
+    EXPECT_EQ(b.Throughput(), std::min({kitchens, b.elevatorTransportation, b.restaurantTransportation}));
+    return b;
+  };
+  Bottleneck before = expect();
+  // Levels that raise every stage's output, then the limiting stage lifted far up: the limit
+  // moves to another stage.
+  config.kitchen.upgradeBonusFactor = 50;
+  config.elevator.upgradeLoadBonusFactor = 50;
+  config.restaurant.upgradeLoadBonusFactor = 50;
+  Configuration::SetLoaded(config);
+  switch (before.stage) {
+    case Location::Kitchen:
+      for (int floor : {0, 1}) Kitchen(floor)->kitchenData->level += 60, Kitchen(floor)->Upgrade();
+      break;
+    case Location::Elevator: Elevator()->elevatorData->level += 60, Elevator()->Upgrade(); break;
+    case Location::Restaurant: Hall()->restaurantData->level += 60, Hall()->Upgrade(); break;
+  }
+  Bottleneck after = expect();
+  EXPECT_NE(after.stage, before.stage);
+  EXPECT_GT(after.Throughput(), before.Throughput());
 }
 
 TEST_F(OverviewPopupTest, WithNoReadyManagerActivateAllLooksDisabledAndStillReports) {
