@@ -7,6 +7,8 @@
 #include "core/GameProcess.h"
 #include "core/GameUtilities.h"
 #include "managers/BoostController.h"
+#include "platform/Clock.h"
+#include "platform/Culture.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -23,6 +25,15 @@ void Show(GameObject* object, bool value) {
 // A location built without a time readout is allowed; it just shows none.
 void Write(Text* text, const std::string& content) {
   if (text) GameUtilities::String::ToText(text, content);
+}
+
+// The stored moment `seconds` after `since`; counted back from now when `since` cannot be read.
+std::string MomentAfter(const std::string& since, int seconds, int elapsedSince) {
+  const Culture& culture = Culture::Current();
+  std::optional<LocalDateTime> start = culture.ParseDateTime(since);
+  double at = start ? start->ToCivilSeconds() + seconds
+                    : Clock::LocalNow().ToCivilSeconds() - (static_cast<double>(elapsedSince) - seconds);
+  return culture.FormatDateTime(LocalDateTime::FromCivilSeconds(at));
 }
 
 }  // namespace
@@ -73,12 +84,31 @@ void ManagerController::ManagerAssign() {
   if (managerAssign) managerAssign();
 }
 
+void ManagerController::OnApplicationPause(bool paused) {
+  // The countdowns stood still during the pause; the wall clock settles the phase as at a start.
+  if (paused || !hasManager || !managerProfile) return;
+  bool wasBoosting = managerProfile->state == ManagerState::Boosting;
+  StopRoutines();
+  ResumeFromWallClock();
+  if (wasBoosting && managerProfile->state != ManagerState::Boosting) {
+    Neutralize();
+    if (managerProfile->skill == ManagerSkill::UpgradeCost) RaiseCashChange();
+  }
+  if (managerProfile->state == ManagerState::Ready) {
+    Show(boostEffect, false);
+    Write(timeText, "");
+  }
+  Show(activeButton, managerProfile->state == ManagerState::Ready);
+}
+
 void ManagerController::ResumeFromWallClock() {
   ManagerProfile& p = *managerProfile;
-  // A clock set back counts as no time away rather than lengthening the phase.
+  // A clock set back counts as no time away, and a phase never has more left than when it was
+  // saved: its own countdown may have counted seconds that the wall clock does not show.
   int elapsed = std::max(0, GameUtilities::DateTime::Offline(p.lastActive));
+  int saved = p.remainingTime;
   if (p.state == ManagerState::Cooldown && p.remainingTime > 0) {
-    p.remainingTime = CooldownSeconds() - elapsed;
+    p.remainingTime = std::min(saved, CooldownSeconds() - elapsed);
     if (p.remainingTime < 1) {
       p.remainingTime = 0;
       p.state = ManagerState::Ready;
@@ -88,14 +118,16 @@ void ManagerController::ResumeFromWallClock() {
   }
   if (p.state == ManagerState::Boosting && p.remainingTime > 0) {
     int duration = Duration();
-    p.remainingTime = duration - elapsed;
+    p.remainingTime = std::min(saved, duration - elapsed);
     if (p.remainingTime >= 1) {
       ActiveSkill();
       boosting = StartCoroutine(Boosting());
     } else {
-      // The boost ended while the game was away; its cooldown counts from that moment.
+      // The boost ended while the game was away; its cooldown counts from that moment, which
+      // becomes the phase's start so that every later catch-up counts from it too.
       p.state = ManagerState::Cooldown;
       p.remainingTime = CooldownSeconds() + (duration - elapsed);
+      p.lastActive = MomentAfter(p.lastActive, duration, elapsed);
       if (p.remainingTime < 1) {
         p.remainingTime = 0;
         p.state = ManagerState::Ready;

@@ -47,6 +47,8 @@ class ManagerController : public Component {
   // Shows the manager set in managerProfile just before, resumes its skill from the wall clock
   // and starts the location.
   void ManagerAssign();
+  // On resume the running phase catches up with the wall clock, as at a start.
+  void OnApplicationPause(bool paused) override;
   // Detaches the manager; a running skill ends now and its full cooldown starts.
   void ManagerUnassign();
   // Starts the skill of a Ready manager.

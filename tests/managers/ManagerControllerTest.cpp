@@ -4,6 +4,7 @@
 #include "managers/BoostController.h"
 #include "managers/ManagerController.h"
 #include "ManagersWorld.h"
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonLibrary.h"
@@ -202,31 +203,39 @@ TEST_F(ManagerControllerTest, UpgradeCostSkillRepricesWhenItStartsEndsAndIsUnass
   EXPECT_TRUE(cashEvents.empty());  // other skills change no price
 }
 
-// The game was closed `away` seconds after the phase began; the next start resumes it.
+// The phase began `away` seconds before the next start and had `left` seconds when it was saved.
 TEST_F(ManagerControllerTest, AssignCatchesTheSkillUpFromTheWallClock) {
   struct Case {
     ManagerState saved;
+    int left;
     int away;
     ManagerState state;
     int remaining;
     bool boosted;
   } cases[] = {
-      {ManagerState::Boosting, 4, ManagerState::Boosting, 6, true},    // reopened mid-boost
-      {ManagerState::Boosting, 9, ManagerState::Boosting, 1, true},
-      {ManagerState::Boosting, 10, ManagerState::Cooldown, 20, false},  // cooldown from the boost's end
-      {ManagerState::Boosting, 15, ManagerState::Cooldown, 15, false},
-      {ManagerState::Boosting, 29, ManagerState::Cooldown, 1, false},
-      {ManagerState::Boosting, 30, ManagerState::Ready, 0, false},     // longer than both phases
-      {ManagerState::Boosting, 5000, ManagerState::Ready, 0, false},
-      {ManagerState::Cooldown, 5, ManagerState::Cooldown, 15, false},
-      {ManagerState::Cooldown, 20, ManagerState::Ready, 0, false},
-      {ManagerState::Boosting, -100, ManagerState::Boosting, 10, true},  // clock set back: no time away
+      {ManagerState::Boosting, 10, 4, ManagerState::Boosting, 6, true},    // reopened mid-boost
+      {ManagerState::Boosting, 10, 9, ManagerState::Boosting, 1, true},
+      {ManagerState::Boosting, 10, 10, ManagerState::Cooldown, 20, false},  // cooldown from the boost's end
+      {ManagerState::Boosting, 10, 15, ManagerState::Cooldown, 15, false},
+      {ManagerState::Boosting, 10, 29, ManagerState::Cooldown, 1, false},
+      {ManagerState::Boosting, 10, 30, ManagerState::Ready, 0, false},     // longer than both phases
+      {ManagerState::Boosting, 10, 5000, ManagerState::Ready, 0, false},
+      {ManagerState::Cooldown, 20, 5, ManagerState::Cooldown, 15, false},
+      {ManagerState::Cooldown, 20, 20, ManagerState::Ready, 0, false},
+      // A clock set back counts no time away and never lengthens what was left.
+      {ManagerState::Boosting, 10, -100, ManagerState::Boosting, 10, true},
+      {ManagerState::Boosting, 4, -100, ManagerState::Boosting, 4, true},
+      {ManagerState::Cooldown, 7, -100, ManagerState::Cooldown, 7, false},
+      // The countdown counted more seconds than the wall clock shows: what was left stands.
+      {ManagerState::Cooldown, 7, 5, ManagerState::Cooldown, 7, false},
+      {ManagerState::Boosting, 3, 2, ManagerState::Boosting, 3, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(EnumName(c.saved)) + " away " + std::to_string(c.away));
+    SCOPED_TRACE(std::string(EnumName(c.saved)) + " left " + std::to_string(c.left) + " away " +
+                 std::to_string(c.away));
     ManagerProfile& p = Hire(ManagerSkill::LoadingSpeed);
     p.state = c.saved;
-    p.remainingTime = 7;  // only tells that a phase runs; the phase length comes from the tuning
+    p.remainingTime = c.left;
     p.lastActive = GameUtilities::DateTime::Now();
     Clock::Advance(c.away);
     manager->managerProfile = &p;
@@ -237,6 +246,71 @@ TEST_F(ManagerControllerTest, AssignCatchesTheSkillUpFromTheWallClock) {
     EXPECT_EQ(manager->IsRunning(manager->boosting), c.state == ManagerState::Boosting);
     EXPECT_EQ(manager->IsRunning(manager->cooldown), c.state == ManagerState::Cooldown);
     EXPECT_EQ(manager->activeButton->activeSelf(), c.state == ManagerState::Ready);
+    manager->ManagerUnassign();
+  }
+}
+
+// A boost that ended while away turns into a cooldown that starts at the boost's end; each later
+// catch-up (a restart, a resume) counts from there. The boost lasts 10 s, its cooldown 20 s.
+TEST_F(ManagerControllerTest, ACooldownAfterABoostThatEndedAwayCountsFromTheBoostsEndEveryTime) {
+  struct Case { int firstAway, secondAway; ManagerState state; int remaining; } cases[] = {
+      {15, 5, ManagerState::Cooldown, 10},
+      {12, 17, ManagerState::Cooldown, 1},
+      {12, 18, ManagerState::Ready, 0},
+      {10, 0, ManagerState::Cooldown, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.firstAway) + " then " + std::to_string(c.secondAway));
+    ManagerProfile& p = Hire(ManagerSkill::LoadingSpeed);
+    p.state = ManagerState::Boosting;
+    p.remainingTime = kDuration;
+    p.lastActive = GameUtilities::DateTime::Now();
+    Clock::Advance(kDuration);
+    std::string boostEnd = GameUtilities::DateTime::Now();
+    Clock::Advance(c.firstAway - kDuration);
+    manager->managerProfile = &p;
+    manager->ManagerAssign();
+    ASSERT_EQ(p.state, ManagerState::Cooldown);
+    EXPECT_EQ(p.lastActive, boostEnd);
+    manager->ManagerUnassign();
+
+    Clock::Advance(c.secondAway);
+    manager->managerProfile = &p;
+    manager->ManagerAssign();
+    EXPECT_EQ(p.state, c.state);
+    EXPECT_EQ(p.remainingTime, c.remaining);
+    EXPECT_EQ(manager->IsRunning(manager->cooldown), c.state == ManagerState::Cooldown);
+    manager->ManagerUnassign();
+  }
+}
+
+// Activated, then paused `away` seconds into the boost: the resume catches the phase up.
+TEST_F(ManagerControllerTest, ResumeCatchesTheSkillUpFromTheWallClock) {
+  struct Case { int away; ManagerState state; int remaining; const char* shown; bool boosted; } cases[] = {
+      {4, ManagerState::Boosting, 6, "6s", true},
+      {15, ManagerState::Cooldown, 15, "15s", false},  // the boost ended during the pause
+      {40, ManagerState::Ready, 0, "", false},
+      {-50, ManagerState::Boosting, 10, "10s", true},  // clock set back: no time away
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("away " + std::to_string(c.away));
+    ManagerProfile& p = AssignNew(ManagerSkill::UpgradeCost);
+    manager->ManagerActivate();
+    cashEvents.clear();
+    Application::SetPaused(true);
+    Clock::Advance(c.away);
+    Application::SetPaused(false);
+    EXPECT_EQ(p.state, c.state);
+    EXPECT_EQ(p.remainingTime, c.remaining);
+    EXPECT_EQ(manager->timeText->text, c.shown);
+    EXPECT_EQ(boost->upgradeCostReduced != 0, c.boosted);
+    EXPECT_EQ(manager->boostEffect->activeSelf(), c.boosted);
+    EXPECT_EQ(manager->activeButton->activeSelf(), c.state == ManagerState::Ready);
+    EXPECT_EQ(manager->IsRunning(manager->boosting), c.state == ManagerState::Boosting);
+    EXPECT_EQ(manager->IsRunning(manager->cooldown), c.state == ManagerState::Cooldown);
+    EXPECT_FALSE(cashEvents.empty()) << "prices follow the reduction";
+    Run(1);
+    if (c.remaining > 0) EXPECT_EQ(p.remainingTime, c.remaining - 1) << "one countdown goes on";
     manager->ManagerUnassign();
   }
 }
