@@ -2,6 +2,7 @@
 
 #include "core/GameUtilities.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "services/Notification.h"
@@ -23,11 +24,37 @@ void DataManager::OnApplicationPause(bool paused) {
   if (paused) SaveDatabase();  // resuming changes nothing
 }
 
+void DataManager::Update(float) {
+  if (writer)
+    if (auto outcome = writer->TakeOutcome()) Report(outcome->ok ? std::string() : outcome->error);
+  if (Clock::SteadySeconds() - lastWrite >= kAutosaveSeconds) AutoSave();
+}
+
+void DataManager::OnDestroy() { writer.reset(); }
+
+bool DataManager::AutoSave() {
+  // While paused nothing is stamped: the time away still counts from the pause.
+  if (Application::isPaused() || storeUnreadable) return false;
+  PreferenceStore* store = PreferenceStore::Current();
+  if (!store) return false;
+  if (!writer) writer = std::make_unique<PreferenceWriter>(store->Path());
+  if (writer->Busy()) return false;  // one write at a time; what changed goes into the next
+  StampNow();
+  lastWrite = Clock::SteadySeconds();
+  return writer->Write(Key(), ToJsonText(database));
+}
+
+void DataManager::WaitForWriter() {
+  // The write in flight is older than what follows it; its outcome no longer matters.
+  if (writer) writer->Wait();
+}
+
 void DataManager::StartNewRecord() {
   database = Database(*configuration);
 }
 
 void DataManager::LoadDatabase() {
+  WaitForWriter();
   loadProblem.clear();
   storeUnreadable = false;
   PreferenceStore* store = PreferenceStore::Current();
@@ -79,10 +106,16 @@ void DataManager::RefuseUnreadableStore(const std::string& path, const std::stri
 }
 
 bool DataManager::SaveDatabase() {
+  WaitForWriter();
+  StampNow();
+  lastWrite = Clock::SteadySeconds();
+  return Store();
+}
+
+void DataManager::StampNow() {
   int target = database.targetRestaurant;
   if (target >= 0 && target < static_cast<int>(database.restaurant.size()))
     database.restaurant[target].dateTime = GameUtilities::DateTime::Now();
-  return Store();
 }
 
 bool DataManager::Store() {
@@ -97,6 +130,10 @@ bool DataManager::Store() {
   } else if (!store->SetString(Key(), ToJsonText(database))) {
     problem = store->LastError();  // the store logged the details
   }
+  return Report(problem);
+}
+
+bool DataManager::Report(const std::string& problem) {
   // The player hears of a failure once, not at every later save that fails the same way.
   bool news = problem != saveProblem;
   saveProblem = problem;

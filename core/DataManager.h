@@ -1,12 +1,15 @@
 #pragma once
 // Owns the live saved record: reads it from the preference store when created (writing a
-// first-run record first when there is none) and writes it whole when the application is paused
-// or quits. Every other class works on `database` in place.
+// first-run record first when there is none) and writes it whole while the game runs, when the
+// application is paused and when it quits. Every other class works on `database` in place.
 
+#include <limits>
+#include <memory>
 #include <string>
 
 #include "core/Configuration.h"
 #include "core/Database.h"
+#include "platform/PreferenceWriter.h"
 #include "platform/Singleton.h"
 
 class DataManager : public Singleton<DataManager> {
@@ -20,16 +23,28 @@ class DataManager : public Singleton<DataManager> {
   // Empty after a save that was stored; else why the last save failed ("database is locked").
   std::string saveProblem;
 
+  // Wall-clock seconds between two autosaves while the game runs: whatever changed in between
+  // (a purchase, a hire, a reward) is in the next one, so a crash loses at most about this much.
+  static constexpr double kAutosaveSeconds = 2;
+
   void Awake() override { LoadDatabase(); }
   // The scene's first frame: the player is told when the save could not be read.
   void Start() override;
+  // Autosave: stamps and serialises the record here, and stores it off the main thread.
+  void Update(float dt) override;
+  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override { SaveDatabase(); }
 
   void LoadDatabase();
-  // Stamps the current restaurant's dateTime with now, then stores the record. False when it
-  // could not be stored: saveProblem says why and the player is told once per distinct reason.
+  // Stamps the current restaurant's dateTime with now, then stores the record before returning.
+  // False when it could not be stored: saveProblem says why and the player is told once per
+  // distinct reason.
   bool SaveDatabase();
+  // The autosave's work on the main thread: stamps dateTime and hands the record's text to the
+  // background writer. False when nothing was handed over (paused, a write still in flight, no
+  // store that can be written).
+  bool AutoSave();
 
   // Where a damaged record is kept: dataName + ".backup", or ".backup2", ".backup3" ... when
   // earlier backups are already there, so an older one is never overwritten.
@@ -49,10 +64,17 @@ class DataManager : public Singleton<DataManager> {
   void StartNewRecord();
   // Writes database under the key; on a failure sets saveProblem and tells the player.
   bool Store();
+  // What every write ends with: saveProblem, the exit code, and the player told of news.
+  bool Report(const std::string& problem);
+  void StampNow();
+  // Lets the write in flight finish before the record is stored or replaced another way.
+  void WaitForWriter();
   // The store could not be read (a damaged or locked file): the game stops without writing.
   void RefuseUnreadableStore(const std::string& path, const std::string& error);
   static void Tell(const std::string& text);
 
   // Set when the store failed to read the record: a write could replace a save that is whole.
   bool storeUnreadable = false;
+  std::unique_ptr<PreferenceWriter> writer;  // made at the first autosave
+  double lastWrite = -std::numeric_limits<double>::infinity();  // Clock::SteadySeconds
 };

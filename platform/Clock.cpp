@@ -12,6 +12,13 @@ std::atomic<long long> offsetTicks{0};
 std::atomic<bool> fixedMode{false};
 std::atomic<long long> fixedTicks{0};
 
+using SteadyTicks = std::chrono::steady_clock::duration;
+std::atomic<long long> steadyOffsetTicks{0};
+std::atomic<bool> steadyHeld{false};
+std::atomic<long long> steadyHeldTicks{0};
+
+long long SteadyNowTicks() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
 long long FloorDiv(long long a, long long b) {
   long long q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -117,4 +124,26 @@ void Clock::SetFixed(TimePoint moment) {
 void Clock::Reset() {
   fixedMode = false;
   offsetTicks = 0;
+  steadyHeld = false;
+  steadyOffsetTicks = 0;
+}
+
+double Clock::SteadySeconds() {
+  long long base = steadyHeld ? steadyHeldTicks.load() : SteadyNowTicks();
+  return std::chrono::duration<double>(SteadyTicks(base + steadyOffsetTicks.load())).count();
+}
+
+void Clock::HoldSteady(bool held) {
+  if (held == steadyHeld) return;
+  // The reading carries on from where it stands, so holding or releasing never jumps it.
+  if (held) {
+    steadyHeldTicks = SteadyNowTicks();
+  } else {
+    steadyOffsetTicks += steadyHeldTicks.load() - SteadyNowTicks();
+  }
+  steadyHeld = held;
+}
+
+void Clock::AdvanceSteady(double seconds) {
+  steadyOffsetTicks += std::chrono::round<SteadyTicks>(std::chrono::duration<double>(seconds)).count();
 }

@@ -40,8 +40,15 @@ class Clock {
   static void Advance(double seconds);
   // Freezes Now() at moment; Advance still moves it from there.
   static void SetFixed(TimePoint moment);
-  // Back to real time with no offset.
+  // Back to real time with no offset; the steady clock runs again too.
   static void Reset();
+
+  // Seconds on the machine's monotonic clock, which moving the device clock never touches: for
+  // real-time intervals such as the autosave's. Readable from any thread.
+  static double SteadySeconds();
+  // Tests: held, SteadySeconds stands still and moves only by AdvanceSteady.
+  static void HoldSteady(bool held);
+  static void AdvanceSteady(double seconds);
 
   // Days since 1970-01-01 of a proleptic Gregorian date.
   static long long DaysFromCivil(int year, int month, int day);

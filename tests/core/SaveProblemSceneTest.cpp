@@ -39,6 +39,7 @@ TEST_F(SaveProblemSceneTest, AFailedSaveOnPauseIsShown) {
   ASSERT_FALSE(WarningShown());
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((dataDir / "preferences.sqlite").string().c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 5000);  // an autosave of the running game may be committing
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   Log::SetQuiet(true);
   Application::SetPaused(true);

@@ -1,0 +1,50 @@
+#pragma once
+// Stores preference texts off the main thread, through a connection of its own to the preference
+// database, so the disk sync of a write never stalls a frame. One write at a time: the next text
+// is accepted only once the previous one has finished. Called from the main thread only.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class PreferenceStore;
+
+class PreferenceWriter {
+ public:
+  struct Outcome {
+    bool ok = false;
+    std::string error;  // the database's reason when not ok
+  };
+
+  // The connection to the file at path is opened by the worker, at the first write.
+  explicit PreferenceWriter(std::string path);
+  // Finishes the write in flight, then stops the worker.
+  ~PreferenceWriter();
+  PreferenceWriter(const PreferenceWriter&) = delete;
+  PreferenceWriter& operator=(const PreferenceWriter&) = delete;
+
+  // Hands the text over and returns at once; false, with nothing taken, while a write is in flight.
+  bool Write(std::string key, std::string text);
+  bool Busy() const;
+  // The outcome of a write that finished since the last call, once.
+  std::optional<Outcome> TakeOutcome();
+  // Blocks until no write is in flight; then as TakeOutcome.
+  std::optional<Outcome> Wait();
+
+ private:
+  void Run();
+
+  const std::string path;
+  mutable std::mutex mutex;
+  std::condition_variable changed;
+  bool busy = false;  // a job is waiting or being written
+  bool stopping = false;
+  std::string key;
+  std::string text;
+  std::optional<Outcome> outcome;
+  std::unique_ptr<PreferenceStore> store;  // the worker's own; touched on the worker thread only
+  std::thread worker;
+};
