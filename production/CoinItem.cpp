@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
 #include "platform/GameObject.h"
 #include "production/ObjectPool.h"
 #include "services/SoundManager.h"
@@ -44,7 +43,6 @@ void CoinItem::Update(float dt) {
 
 void CoinItem::Arrive() {
   movement = false;
-  if (GameManager* game = GameManager::Instance()) game->SetCash(cash);
   if (SoundManager* sound = SoundManager::Instance()) sound->Play("Cash");
   ObjectPool::Despawn(gameObject());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// One cash pickup of a burst: flies along its waypoints on a curved track, credits its share
-// of the sum on arrival at the last one, plays "Cash" and goes back to the pool.
+// One cash pickup of a burst: flies along its waypoints on a curved track, plays "Cash" on
+// arrival at the last one and goes back to the pool. Its share was credited when the burst
+// began (CoinItemPool); the coin only shows it.
 
 #include <vector>
 
@@ -9,7 +10,7 @@
 
 class CoinItem : public Component {
  public:
-  double cash = 0;  // what this coin credits
+  double cash = 0;  // the share of the burst this coin shows
   int nodeIndex = 0;  // the waypoint it flies to
   bool movement = false;  // flying
   std::vector<Vector3> path;  // world waypoints

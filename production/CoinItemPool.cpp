@@ -1,5 +1,6 @@
 #include "production/CoinItemPool.h"
 
+#include "core/GameManager.h"
 #include "core/Rounding.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -36,8 +37,11 @@ void CoinItemPool::Pool(Transform* target, double cash) {
 
 void CoinItemPool::Spawn(Transform* target, double cash) {
   if (itemCount <= 0) return;
+  // The player owns the sum from this moment; waiting for the coins to land would lose it to a
+  // quit or a crash during their flight.
+  if (GameManager* game = GameManager::Instance()) game->SetCash(Share(cash) * itemCount);
   if (!coinTemplate) {
-    Log::Error("CoinItemPool has no coin template; the burst of ", cash, " is not paid");
+    Log::Error("CoinItemPool has no coin template; the burst of ", cash, " is paid without coins");
     return;
   }
   // A burst asked for before this object's first frame still keeps its spacing.

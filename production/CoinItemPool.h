@@ -1,9 +1,11 @@
 #pragma once
 // A burst of cash pickups for a lump sum (offline earnings, cash bought in the shop): plays
-// "Collect", then releases itemCount coins one after another, spawnDeltaTime seconds apart, from
-// the pool at this object's position. Each coin first swings to a random point near the
-// spawner, then flies to the target and credits cash / itemCount (rounded, ties to even) on
-// arrival. Several bursts may run at once.
+// "Collect", credits the player at once with what the coins carry (itemCount shares of
+// cash / itemCount, rounded ties to even), then releases itemCount coins one after another,
+// spawnDeltaTime seconds apart, from the pool at this object's position. Each coin first swings
+// to a random point near the spawner, then flies to the target. The coins are the picture of a
+// sum already owned: a save, a quit or a crash while they fly keeps it. Several bursts may run
+// at once.
 
 #include <cstdint>
 #include <vector>
@@ -29,7 +31,7 @@ class CoinItemPool : public Component {
 
   // Plays "Collect" and starts a burst of `cash` toward `target`.
   void Pool(Transform* target, double cash);
-  // The burst itself; its first coin leaves at once.
+  // Credits the burst's total, then starts its coins; the first leaves at once.
   void Spawn(Transform* target, double cash);
 
   // The share of one coin: cash / itemCount, rounded ties to even; 0 for no coins.

@@ -9,6 +9,8 @@
 #include "platform/Console.h"
 #include "platform/EngineBindings.h"
 #include "platform/GameObject.h"
+#include "platform/PreferenceStore.h"
+#include "production/CoinItem.h"
 #include "scenes/RewardsUi.h"
 
 namespace {
@@ -101,6 +103,20 @@ TEST_F(OfflinePopupTest, CollectPaysOnceAndCloses) {
   offline->Close(1);
   Run(1);
   EXPECT_DOUBLE_EQ(Record().cash, before + 200) << "a second collect pays nothing";
+}
+
+TEST_F(OfflinePopupTest, CollectedCashIsStoredByAQuitBeforeItsCoinsLand) {
+  StartWorld();
+  LeftAgo(400, 0.5);
+  MakePopup();
+  double before = Record().cash;
+  offline->Close(1);
+  CoinItem* coin = world->FindObjectOfType<CoinItem>();
+  ASSERT_TRUE(coin && coin->movement) << "the coin is still on its way";
+  Application::NotifyQuit();
+  DatabaseParse stored = ParseDatabase(PreferenceStore::Current()->GetString(config.general.dataName));
+  ASSERT_TRUE(stored.database) << stored.error;
+  EXPECT_DOUBLE_EQ(stored.database->cash, before + 200);
 }
 
 TEST_F(OfflinePopupTest, OnlyAVideoWatchedToTheEndPaysTwice) {

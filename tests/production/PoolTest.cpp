@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ProductionWorld.h"
+#include "core/GameUtilities.h"
 
 namespace production_test {
 namespace {
@@ -108,7 +109,7 @@ struct BurstCase {
 
 class BurstTest : public World, public ::testing::WithParamInterface<BurstCase> {};
 
-TEST_P(BurstTest, EachCoinCreditsItsRoundedShareOnArrival) {
+TEST_P(BurstTest, TheRecordHasEveryCoinsRoundedShareAtOnceAndTheLandingsAddNothing) {
   const BurstCase& c = GetParam();
   StartWorld();
   GameObject* spawner = scene->CreateGameObject("Burst");
@@ -122,6 +123,9 @@ TEST_P(BurstTest, EachCoinCreditsItsRoundedShareOnArrival) {
 
   double before = data->database.cash;
   burst->Pool(target->transform(), c.cash);
+  // Owned before the first coin lands, so a save or a crash during the flight keeps it.
+  EXPECT_EQ(data->database.cash, before + c.credited);
+  EXPECT_EQ(game->mainScreenCash->text, GameUtilities::Currencies::Convert(before + c.credited));
   Run(10);
   EXPECT_EQ(data->database.cash, before + c.credited);
   std::vector<std::string> sounds = TakeSounds();
