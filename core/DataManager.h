@@ -45,6 +45,8 @@ class DataManager : public Singleton<DataManager> {
   // background writer. False when nothing was handed over (paused, a write still in flight, no
   // store that can be written).
   bool AutoSave();
+  // An autosave handed to the background writer has not finished yet.
+  bool AutosaveInFlight() const { return writer && writer->Busy(); }
 
   // Where a damaged record is kept: dataName + ".backup", or ".backup2", ".backup3" ... when
   // earlier backups are already there, so an older one is never overwritten.

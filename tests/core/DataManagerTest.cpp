@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/DataManager.h"
 #include "platform/Application.h"
@@ -42,6 +43,7 @@ class DataManagerTest : public ::testing::Test {
     Log::SetQuiet(false);
     Application::CancelQuit();
     Application::SetExitCode(0);
+    Application::SetPaused(false);
     Scene::SetCurrent(nullptr);
     test_support::CloseTestPreferences(store, path);
     Configuration::SetLoaded(Configuration{});
@@ -64,6 +66,7 @@ class DataManagerTest : public ::testing::Test {
   void OtherProgram(const char* sql) {
     if (!other) {
       ASSERT_EQ(sqlite3_open(path.string().c_str(), &other), SQLITE_OK);
+      sqlite3_busy_timeout(other, 5000);  // the game's own autosave may be committing
     }
     ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
   }
@@ -251,6 +254,123 @@ TEST_F(DataManagerTest, PauseStampsAndSavesResumeDoesNotQuitDoes) {
   EXPECT_EQ(stored.database->cash, 777);
   EXPECT_EQ(stored.database->restaurant[0].dateTime,
             Culture::Current().FormatDateTime(Clock::LocalNow()));
+}
+
+// The autosave's two seconds are wall-clock time, held here so frames can be stepped freely.
+class AutosaveTest : public DataManagerTest {
+ protected:
+  void SetUp() override {
+    DataManagerTest::SetUp();
+    Clock::HoldSteady(true);
+    Clock::SetFixed(Clock::TimePoint(std::chrono::seconds(1'800'000'000)));
+  }
+  // One frame, then the write it handed over (if any) finished and its outcome taken in.
+  void FrameAndSettle(DataManager* data) {
+    scene.Step(1.0 / 60);
+    for (int i = 0; i < 2000 && data->AutosaveInFlight(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(data->AutosaveInFlight()) << "the write never finished";
+    scene.Step(1.0 / 60);
+  }
+  Database Stored() {
+    DatabaseParse parsed = ParseDatabase(store->GetString("TestSave"));
+    EXPECT_TRUE(parsed.database) << parsed.error;
+    return parsed.database ? *parsed.database : Database{};
+  }
+  static std::string Now() { return Culture::Current().FormatDateTime(Clock::LocalNow()); }
+};
+
+TEST_F(AutosaveTest, ChangesReachTheStoreWithinTwoWallClockSecondsStampedWithTheWrite) {
+  DataManager* data = Create();
+  FrameAndSettle(data);  // the first frame writes at once
+  EXPECT_EQ(Stored().restaurant[0].dateTime, Now());
+
+  struct Step {
+    const char* what;
+    double wallSeconds;  // wall-clock time passing before the frame
+    double cash;         // set on the live record before the frame
+    bool written;
+  };
+  const Step steps[] = {
+      {"a purchase just after a write waits", 0.5, 10, false},
+      {"a second change in the same two seconds merges", 1.4, 20, false},
+      {"two seconds after the last write, both are in", 0.1, 30, true},
+      {"nothing is written again before two more seconds", 1.9, 40, false},
+      {"then it is", 0.1, 50, true},
+  };
+  double storedCash = Stored().cash;
+  std::string storedAt = Stored().restaurant[0].dateTime;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Clock::AdvanceSteady(step.wallSeconds);
+    Clock::Advance(step.wallSeconds);
+    data->database.cash = step.cash;
+    FrameAndSettle(data);
+    if (step.written) {
+      storedCash = step.cash;
+      storedAt = Now();
+    }
+    Database stored = Stored();
+    EXPECT_EQ(stored.cash, storedCash);
+    EXPECT_EQ(stored.restaurant[0].dateTime, storedAt);
+  }
+}
+
+TEST_F(AutosaveTest, WhilePausedNothingIsStampedSoTimeAwayCountsFromThePause) {
+  DataManager* data = Create();
+  FrameAndSettle(data);
+  Clock::Advance(30);
+  Application::SetPaused(true);  // saves at once, stamped with the pause
+  std::string pausedAt = Now();
+  EXPECT_EQ(Stored().restaurant[0].dateTime, pausedAt);
+
+  // Frames can still run while paused (the console's tick); none of them writes.
+  Clock::Advance(3600);
+  Clock::AdvanceSteady(60);
+  data->database.cash = 123;
+  FrameAndSettle(data);
+  EXPECT_FALSE(data->AutoSave());
+  EXPECT_EQ(Stored().restaurant[0].dateTime, pausedAt);
+  EXPECT_EQ(data->database.restaurant[0].dateTime, pausedAt) << "the live record is not stamped either";
+
+  Application::SetPaused(false);
+  EXPECT_EQ(data->database.restaurant[0].dateTime, pausedAt) << "resuming leaves the moment to the catch-ups";
+  Clock::AdvanceSteady(2);
+  FrameAndSettle(data);
+  EXPECT_EQ(Stored().restaurant[0].dateTime, Now());
+  EXPECT_EQ(Stored().cash, 123);
+}
+
+TEST_F(AutosaveTest, AWriteInFlightStallsNoFrameAndNoSecondWriteStartsUntilItEnds) {
+  Notification* notification = CreateNotification();
+  DataManager* data = Create();
+  FrameAndSettle(data);
+  double before = Stored().cash;
+
+  OtherProgram("BEGIN IMMEDIATE");  // the disk is busy for longer than the writer waits
+  data->database.cash = 4242;
+  Clock::AdvanceSteady(2);
+  Log::SetQuiet(true);
+  scene.Step(1.0 / 60);  // hands the write over and returns while the lock still holds it back
+  ASSERT_TRUE(data->AutosaveInFlight());
+  EXPECT_EQ(Stored().cash, before);
+  EXPECT_EQ(data->saveProblem, "") << "the frame did not wait for the outcome";
+  Clock::AdvanceSteady(2);
+  EXPECT_FALSE(data->AutoSave()) << "one write at a time";
+
+  // The write gives up on the lock; its failure reaches the player like any failed save.
+  FrameAndSettle(data);
+  Log::SetQuiet(false);
+  EXPECT_EQ(data->saveProblem, "database is locked");
+  EXPECT_EQ(Application::exitCode(), 1);
+  EXPECT_TRUE(Shown(notification));
+  OtherProgram("ROLLBACK");
+
+  // The next autosave carries what the failed one could not.
+  Clock::AdvanceSteady(2);
+  FrameAndSettle(data);
+  EXPECT_EQ(data->saveProblem, "");
+  EXPECT_EQ(Application::exitCode(), 0);
+  EXPECT_EQ(Stored().cash, 4242);
 }
 
 }  // namespace
