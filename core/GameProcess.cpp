@@ -98,8 +98,12 @@ int GameProcess::GetMaxUpgradeLevel(double cash, int reduce, int level, Location
              std::log(static_cast<double>(ratio));
   int count = std::isnan(n) || n <= 0 ? 0 : SaturatingInt(n);
   int64_t left = static_cast<int64_t>(maxLevel) - level;
-  if (static_cast<int64_t>(count) + level > maxLevel)
-    return static_cast<int>(std::max<int64_t>(left, 0));
+  if (static_cast<int64_t>(count) + level > maxLevel) count = static_cast<int>(std::max<int64_t>(left, 0));
+  // The formula starts from a rounded first price, so it can be a level off either way; the
+  // price of the levels themselves decides. A couple of steps always suffice.
+  for (int i = 0; i < 3 && count > 0 && GetUpgradePrice(level, count, reduce, location, floor) > cash; ++i) --count;
+  for (int i = 0; i < 3 && count < left && GetUpgradePrice(level, count + 1, reduce, location, floor) <= cash; ++i)
+    ++count;
   return count;
 }
 

@@ -36,10 +36,19 @@ void Write(Text* text, const std::string& content) {
 
 }  // namespace
 
+float ElevatorController::ShaftLength() const {
+  return Constant::kitchenDistance * static_cast<float>(std::max(KitchenCount(), 1));
+}
+
 void ElevatorController::ComputeProperties() {
-  // The shaft is one floor spacing per kitchen, at least one.
-  float shaft = Constant::kitchenDistance * static_cast<float>(std::max(KitchenCount(), 1));
-  elevatorProperties = GameProcess::Instance()->GetElevatorProperties(shaft, elevatorData->level);
+  elevatorProperties = GameProcess::Instance()->GetElevatorProperties(ShaftLength(), elevatorData->level);
+}
+
+void ElevatorController::OnKitchenUnlocked() {
+  if (!elevatorData) return;
+  // A longer shaft lowers the output per second, and the idle income follows it.
+  ComputeProperties();
+  if (GameManager* game = GameManager::Instance()) game->IdleCashCompute();
 }
 
 void ElevatorController::Initialize() {
@@ -51,6 +60,7 @@ void ElevatorController::Initialize() {
   managerController->managerAssign = [this] { StartTransport(); };
   if (!subscribed_) {
     game->onCashChange += [this](double cash) { OnCashChange(cash); };
+    game->onKitchenUnlocked += [this] { OnKitchenUnlocked(); };
     subscribed_ = true;
   }
   ComputeProperties();

@@ -81,6 +81,9 @@ class ElevatorController : public Component {
   double Capacity() const;
   double LoadingRate() const;
   int KitchenCount() const { return kitchenController ? static_cast<int>(kitchenController->size()) : 0; }
+  // World units of shaft the properties are measured with: one floor spacing per kitchen, at
+  // least one.
+  float ShaftLength() const;
 
   template <class B>
   static void Bind(B& b) {
@@ -134,5 +137,7 @@ class ElevatorController : public Component {
   bool RideToward(Vector3 target, bool yOnly);
   double KitchenStock(int floor) const;
   void ComputeProperties();
+  // A bought floor lengthens the shaft.
+  void OnKitchenUnlocked();
   bool subscribed_ = false;
 };

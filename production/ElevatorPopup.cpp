@@ -22,14 +22,6 @@ Panel::Subject SubjectOf(const ElevatorController& elevator) {
   return subject;
 }
 
-// Two world units of shaft per kitchen floor.
-float ShaftLength(const ElevatorController& elevator) {
-  const std::vector<KitchenController*>* kitchens = elevator.kitchenController;
-  if (!kitchens)
-    if (GameManager* game = GameManager::Instance()) kitchens = &game->kitchenController;
-  return 2.0f * static_cast<float>(kitchens ? kitchens->size() : 0);
-}
-
 }  // namespace
 
 void ElevatorPopup::Start() {
@@ -52,7 +44,9 @@ void ElevatorPopup::Show() {
   Panel::Subject subject = SubjectOf(*elevatorController);
   Panel::ShowHeader(faces, "Elevator Lv.", subject);
 
-  const ElevatorProperties& now = elevatorController->elevatorProperties;
+  // Now and next are measured with the same shaft, so the gain is the level's alone.
+  float shaft = elevatorController->ShaftLength();
+  ElevatorProperties now = GameProcess::Instance()->GetElevatorProperties(shaft, subject.level);
   Panel::Write(currentLoad, Panel::Money(now.load));
   Panel::Write(currentLoading, Panel::Money(now.loadingSpeed) + "/s");
   Panel::Write(currentSpeed, Panel::Speed(now.movementSpeed));
@@ -62,8 +56,7 @@ void ElevatorPopup::Show() {
     Panel::ShowMax(faces, {nextLoad, nextLoading, nextSpeed});
   } else {
     int steps = Panel::Steps(upgradeStep, subject);
-    ElevatorProperties next =
-        GameProcess::Instance()->GetElevatorProperties(ShaftLength(*elevatorController), subject.level + steps);
+    ElevatorProperties next = GameProcess::Instance()->GetElevatorProperties(shaft, subject.level + steps);
     Panel::Write(nextLoad, Panel::Gain(Panel::Money(next.load - now.load)));
     Panel::Write(nextLoading, Panel::Gain(Panel::Money(next.loadingSpeed - now.loadingSpeed) + "/s"));
     Panel::Write(nextSpeed, Panel::Gain(Panel::Speed(static_cast<double>(next.movementSpeed) - now.movementSpeed)));

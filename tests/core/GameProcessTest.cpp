@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/GameProcess.h"
 #include "core/Rounding.h"
@@ -95,6 +96,8 @@ TEST_F(GameProcessTest, MaxUpgradeLevelCountsAffordableLevels) {
       {inf, 0, 1, 49}, {std::numeric_limits<double>::max(), 0, 1, 49}, {1e9, 0, 45, 5},
       {-500, 0, 1, 0}, {0, 0, 1, 0}, {std::nan(""), 0, 1, 0},
       {inf, 0, 50, 0}, {inf, 0, 60, 0},  // at and beyond the top level
+      // The formula from the rounded first price says 5 and 9; 5 levels cost 813, 10 cost 1753.
+      {812, 0, 3, 4}, {813, 0, 3, 5}, {1752, 0, 1, 9}, {1753, 0, 1, 10},
   };
   for (auto c : cases)
     EXPECT_EQ(process.GetMaxUpgradeLevel(c.cash, c.reduce, c.level, Location::Elevator, 0), c.levels)
@@ -104,14 +107,18 @@ TEST_F(GameProcessTest, MaxUpgradeLevelCountsAffordableLevels) {
 TEST_F(GameProcessTest, MaxUpgradeLevelAgreesWithTheUpgradePrice) {
   for (Location location : {Location::Kitchen, Location::Elevator, Location::Restaurant}) {
     for (int level : {1, 7, 23}) {
-      for (double cash = 50; cash < 5e6; cash *= 1.37) {
+      std::vector<double> balances;
+      for (double cash = 50; cash < 5e6; cash *= 1.37) balances.push_back(cash);
+      // Every price of k levels and one coin short of it: where the count changes.
+      for (int k = 1; level + k <= process.GetMaxLevel(location); ++k) {
+        double exact = process.GetUpgradePrice(level, k, 0, location, 3);
+        balances.insert(balances.end(), {exact - 1, exact});
+      }
+      for (double cash : balances) {
         int n = process.GetMaxUpgradeLevel(cash, 0, level, location, 3);
-        if (n > 0) {
-          EXPECT_LE(process.GetUpgradePrice(level, n, 0, location, 3), cash + 1);
-        }
-        if (n + level < process.GetMaxLevel(location)) {
-          EXPECT_GT(process.GetUpgradePrice(level, n + 1, 0, location, 3), cash - 1);
-        }
+        if (n > 0) EXPECT_LE(process.GetUpgradePrice(level, n, 0, location, 3), cash) << level << " " << cash;
+        if (n + level < process.GetMaxLevel(location))
+          EXPECT_GT(process.GetUpgradePrice(level, n + 1, 0, location, 3), cash) << level << " " << cash;
       }
     }
   }

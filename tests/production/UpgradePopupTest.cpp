@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameProcess.h"
+#include "managers/ManagerController.h"
 #include "platform/Culture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -106,6 +107,42 @@ TEST_F(UpgradePopupTest, TheElevatorWritesSpeedsToTwoDecimalsAfterTheSubtraction
   // 2.4f − 2.2f is 0.2000000477 in single precision; the row shows 0.2.
   EXPECT_EQ(TextOf(e.nextSpeed), "+0.2");
   EXPECT_EQ(TextOf(e.nextTotal), "+57/s");
+}
+
+// The shaft is one floor spacing a kitchen; a bought floor makes it longer.
+TEST_F(UpgradePopupTest, ABoughtFloorRemeasuresTheElevatorAndItsPopupComparesLikeWithLike) {
+  // A kitchen and a restaurant far ahead, so the elevator is the bottleneck of the idle income.
+  StartPopups([](Database& record) {
+    record.cash = 5000;
+    record.restaurant[0].kitchen.push_back(KitchenData{40, 0, 0});
+    record.restaurant[0].restaurant.level = 40;
+  });
+  for (ManagerController* post : {Kitchen(0)->managerController, Elevator()->managerController,
+                                  game->restaurant->managerController})
+    post->hasManager = true;
+  int idleChanges = 0;
+  game->onIdleCashChange += [&idleChanges](double) { ++idleChanges; };
+  const GameProcess& process = *GameProcess::Instance();
+  double lastIdle = -1;
+  for (int kitchens : {2, 3, 6}) {
+    SCOPED_TRACE(kitchens);
+    while (static_cast<int>(game->kitchenController.size()) < kitchens) game->UnlockKitchen();
+    float shaft = 2.0f * static_cast<float>(kitchens);
+    ElevatorProperties now = process.GetElevatorProperties(shaft, 1);
+    ElevatorProperties next = process.GetElevatorProperties(shaft, 2);
+    EXPECT_EQ(Elevator()->elevatorProperties.transportation, now.transportation);
+    double idle = data->database.restaurant[0].idleCash;
+    EXPECT_EQ(idle, game->ComputeIdleCash(true, true, Kitchen(0)->kitchenProperties.totalExtraction, now.transportation,
+                                          game->restaurant->restaurantProperties.transportation));
+    EXPECT_NE(idle, lastIdle);
+    lastIdle = idle;
+    Elevator()->ShowElevatorProperties();
+    EXPECT_EQ(TextOf(elevatorPopup->currentTotal), UpgradePanel::Money(now.transportation) + "/s");
+    EXPECT_EQ(TextOf(elevatorPopup->nextTotal),
+              "+" + UpgradePanel::Money(next.transportation - now.transportation) + "/s");
+    EXPECT_EQ(TextOf(elevatorPopup->nextTotal).rfind("+-", 0), std::string::npos);
+  }
+  EXPECT_EQ(idleChanges, 5) << "one recompute per bought floor";
 }
 
 TEST_F(UpgradePopupTest, TheRestaurantMeasuresItsWalkAndCountsNewWaiters) {
