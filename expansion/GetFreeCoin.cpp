@@ -110,6 +110,7 @@ Routine GetFreeCoin::Initialize() {
 
 void GetFreeCoin::ApplyNetworkTime(const LocalDateTime& now) {
   currentTime = now;
+  currentTimeFetched_ = Clock::SteadySeconds();
   std::optional<LocalDateTime> lastFree = ParseMoment(freeCoinData->lastTimeGetFree);
   if (!lastFree && !freeCoinData->lastTimeGetFree.empty())
     Log::Warning("the moment of the last free claim '", freeCoinData->lastTimeGetFree,
@@ -121,6 +122,13 @@ void GetFreeCoin::ApplyNetworkTime(const LocalDateTime& now) {
     std::optional<LocalDateTime> lastAd = ParseMoment(freeCoinData->lastTimeWatchAd);
     if (!lastAd || Tuning().cooldownPerAds <= SecondsBetween(*lastAd, now)) freeCoinData->watchAds = 0;
   }
+}
+
+LocalDateTime GetFreeCoin::ClaimMoment() const {
+  if (!currentTime) return Clock::LocalNow();
+  // The monotonic clock runs on however the device clock is set.
+  double since = std::max(0.0, Clock::SteadySeconds() - currentTimeFetched_);
+  return LocalDateTime::FromCivilSeconds(currentTime->ToCivilSeconds() + since);
 }
 
 void GetFreeCoin::FreeCashValidate() {
@@ -155,7 +163,9 @@ Routine GetFreeCoin::Cooldown() {
 void GetFreeCoin::GetFreeCash() {
   if (!freeCoinData || !config) return;
   freeCoinData->free = false;
-  freeCoinData->lastTimeGetFree = GameUtilities::DateTime::Now();
+  // Stamped with the network's time when one is known, so a device clock moved ahead cannot
+  // make the claim look a day old at the next start.
+  freeCoinData->lastTimeGetFree = Culture::Current().FormatDateTime(ClaimMoment());
   Reward();
   FreeCashValidate();
 }

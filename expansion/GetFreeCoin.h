@@ -2,8 +2,10 @@
 // Free diamonds in one slot of the main screen: a claim once a calendar day, then rewarded
 // videos that each pay, up to watchAdLimited in a row, followed by a cooldown of cooldownPerAds
 // seconds. At start and on every resume the saved moments are compared with the time from the
-// time service (a new day is a different day of month or month; the year is not compared);
-// the moments themselves and the visible countdown use the device clock.
+// time service (a new day is a different day of month or month; the year is not compared).
+// The day's claim is stamped with the service's time whenever one is known (the last answer plus
+// the monotonic time since), so a device clock moved ahead cannot make it look a day old; the
+// video limit's moment and the visible countdown use the device clock.
 
 #include <optional>
 #include <string>
@@ -77,9 +79,13 @@ class GetFreeCoin : public Component {
   Routine Initialize();
   Routine Cooldown();
   void ApplyNetworkTime(const LocalDateTime& now);
+  // Now as the network tells it (the last fetched time plus the monotonic time since), or the
+  // device clock before any answer.
+  LocalDateTime ClaimMoment() const;
   void RewardVideo();
   void Reward();
   const Configuration::FreeCash& Tuning() const { return config->freeCash; }
   // Empty before the first successful request.
   std::string CurrentTimeText() const;
+  double currentTimeFetched_ = 0;  // Clock::SteadySeconds when currentTime was fetched
 };

@@ -45,6 +45,7 @@ class FreeDiamondsTest : public RewardsWorld {
   void SetUp() override {
     RewardsWorld::SetUp();
     SetTimeHost(stub.Host());
+    Clock::HoldSteady(true);  // monotonic time moves only when a test says so
   }
 
   // The panel wakes as at scene start and asks for the time at once.
@@ -220,6 +221,41 @@ TEST_F(FreeDiamondsTest, FreeClaimPaysOnceAndTurnsTheSlotToVideos) {
   Application::SetPaused(false);
   RunUntilAnswered();
   EXPECT_FALSE(Saved().free);
+}
+
+// The network says it is noon; the device clock says otherwise by `deviceAhead` seconds, and
+// `played` seconds of monotonic time pass between the answer and the claim.
+TEST_F(FreeDiamondsTest, TheClaimIsStampedWithTheNetworksTimeSoAClockMovedAheadGivesNoSecondClaim) {
+  struct Case { const char* name; double deviceAhead, played; bool answered; LocalDateTime stamp; } cases[] = {
+      {"device right", 0, 0, true, Noon(2026, 3, 5)},
+      {"device a day ahead", 86400, 0, true, Noon(2026, 3, 5)},
+      {"device three days ahead", 3 * 86400, 0, true, Noon(2026, 3, 5)},
+      {"device a day behind", -86400, 0, true, Noon(2026, 3, 5)},
+      {"an hour after the answer", 86400, 3600, true, LocalDateTime{2026, 3, 5, 13, 0, 0, 0}},
+      {"no answer: the device clock", 86400, 0, false, Noon(2026, 3, 6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Clock::SetFixed(Clock::TimePoint(std::chrono::duration_cast<Clock::TimePoint::duration>(
+        std::chrono::duration<double>(UnixOfLocal(Noon(2026, 3, 5)) + c.deviceAhead))));
+    StartWorld();
+    NetworkTimeAt(Noon(2026, 3, 5));
+    if (!c.answered) SetTimeHost("127.0.0.1:" + std::to_string(UnusedPort()));
+    Start();
+    ASSERT_TRUE(Saved().free);
+    Clock::AdvanceSteady(c.played);
+    freeCoin->GetFreeCash();
+    EXPECT_EQ(Saved().lastTimeGetFree, Text(c.stamp));
+    if (!c.answered) continue;
+
+    // Asked again on resume, the device clock still moved: the network's day is the claim's day.
+    Application::SetPaused(true);
+    Application::SetPaused(false);
+    RunUntilAnswered();
+    EXPECT_FALSE(Saved().free);
+  }
 }
 
 TEST_F(FreeDiamondsTest, VideosPayUpToTheLimitThenCoolDown) {
