@@ -1,0 +1,142 @@
+// BalanceReport: plays the game headless with the scripted player and writes the balance report.
+//   build/tools/BalanceReport [--config F] [--out DIR] [--markdown FILE --plot FILE]
+//                             [--live-floors N] [--seed N]
+// DIR receives floors.csv, timeline.csv, balance.gp and balance.svg (drawn by gnuplot).
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/Configuration.h"
+#include "core/DataManager.h"
+#include "tools/balance/BalanceModel.h"
+#include "tools/balance/BalancePlayer.h"
+#include "tools/balance/BalanceReport.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A first session with a short break, a night away, then an hour of play every three hours.
+std::vector<BalanceBreak> Sessions() {
+  std::vector<BalanceBreak> breaks = {{45 * 60.0, 20 * 60.0}, {3 * 3600.0, 8 * 3600.0}};
+  for (double played = 4 * 3600.0; played < 2000 * 3600.0; played += 3600) breaks.push_back({played, 3 * 3600.0});
+  return breaks;
+}
+
+// Runs a program with its arguments, no shell in between; its exit code, or -1.
+int Run(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Measured income over the chain's worked capacity across the last stretch of live play.
+double Calibration(const BalanceRun& run, double sincePlayed) {
+  double income = 0, capacity = 0;
+  for (const BalanceSample& s : run.samples)
+    if (!s.extrapolated && s.played >= sincePlayed) income += s.income, capacity += s.capacity;
+  return capacity > 0 && income > 0 ? income / capacity : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string assets = IDLE_ASSETS_DIR;
+  std::string config = assets + "/configuration.json";
+  std::string outDir = "balance";
+  std::string markdown;
+  std::string plot;
+  BalanceOptions options;
+  options.breaks = Sessions();
+  unsigned seed = 1;
+  std::string command = "build/tools/BalanceReport";
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "BalanceReport: " << a << " needs a value\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--config") config = value();
+    else if (a == "--out") outDir = value();
+    else if (a == "--markdown") markdown = value();
+    else if (a == "--plot") plot = value();
+    else if (a == "--live-floors") options.liveFloors = std::stoi(value());
+    else if (a == "--seed") seed = static_cast<unsigned>(std::stoul(value()));
+    else {
+      std::cerr << "BalanceReport: unknown option " << a << "\n";
+      return 2;
+    }
+    if (a != "--out") command += " " + a + " " + argv[i];
+  }
+
+  std::string error;
+  if (!BalanceGame::RegisterOnce(assets, config, error)) {
+    std::cerr << "BalanceReport: " << error << "\n";
+    return 1;
+  }
+  const Configuration& configuration = Configuration::Loaded();
+  BalanceRun run;
+  Restaurant restaurant;
+  double cash = 0;
+  BalanceDistances distances;
+  BalancePlayer player(configuration, options);
+  {
+    std::unique_ptr<BalanceGame> game = BalanceGame::Start(seed, error);
+    if (!game || !player.Play(run, error)) {
+      std::cerr << "BalanceReport: " << error << "\n";
+      return 1;
+    }
+    const Database& database = DataManager::Instance()->database;
+    restaurant = database.restaurant[database.targetRestaurant];
+    cash = database.cash;
+    distances = player.Distances();  // measured in the scene, so before it ends
+    std::cerr << "live game: " << run.floors.size() << " floors in " << BalanceReport::Clock(player.Played())
+              << " of play; levels: elevator " << restaurant.elevator.level << ", restaurant "
+              << restaurant.restaurant.level << ", kitchens";
+    for (const KitchenData& k : restaurant.kitchen) std::cerr << " " << k.level;
+    std::cerr << "\n";
+  }
+
+  BalanceModel model(configuration, distances, options);
+  run.calibration = Calibration(run, player.Played() - 600);
+  model.Continue(restaurant, cash, player.Time(), player.Played(), run);
+  if (!run.events.empty() && run.events.back().what.rfind("extrapolation stopped", 0) == 0)
+    std::cerr << run.events.back().what << " at floor " << run.floors.size() << "\n";
+  std::cerr << "measured income over capacity: " << run.calibration << "\n";
+
+  fs::create_directories(outDir);
+  std::string dir = fs::absolute(outDir).string();
+  std::string svg = plot.empty() ? dir + "/balance.svg" : fs::absolute(plot).string();
+  bool written = BalanceReport::WriteFloors(run, dir + "/floors.csv") &&
+                 BalanceReport::WriteTimeline(run, dir + "/timeline.csv") &&
+                 BalanceReport::WritePlotScript(dir, svg, dir + "/balance.gp");
+  if (!markdown.empty()) {
+    std::string plotName = fs::relative(svg, fs::absolute(markdown).parent_path()).string();
+    written = written && BalanceReport::WriteMarkdown(run, command, plotName, markdown);
+  }
+  if (!written) {
+    std::cerr << "BalanceReport: cannot write the report into " << dir << "\n";
+    return 1;
+  }
+  if (Run({"gnuplot", dir + "/balance.gp"}) != 0) {
+    std::cerr << "BalanceReport: gnuplot did not draw " << svg << " (scripts/setup installs gnuplot-nox)\n";
+    return 1;
+  }
+  std::cout << dir << "/floors.csv\n" << svg << "\n";
+  return 0;
+}
