@@ -9,6 +9,7 @@
 
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/GameUtilities.h"
 #include "expansion/BarrierController.h"
 #include "expansion/OfflinePopup.h"
 #include "managers/ManagerController.h"
@@ -198,9 +199,12 @@ void BalancePlayer::Act(BalanceRun& run) {
   if (!restaurant) return;
   // A waiting offline amount is collected first, then a removed barrier is cleared.
   if (offlinePopup_->offlineCashGain > 0 && offlinePopup_->popup && offlinePopup_->popup->activeSelf()) {
-    offlinePending_ += offlinePopup_->offlineCashGain;
-    run.events.push_back({time_, played_, "offline income " + std::to_string(offlinePopup_->offlineCashGain)});
+    double gain = offlinePopup_->offlineCashGain;
+    double before = Cash();
+    run.events.push_back({time_, played_, "offline income " + GameUtilities::Currencies::Convert(gain)});
     offlinePopup_->Close(1);
+    // Whatever the coins have not credited yet arrives over the next frames.
+    offlinePending_ += std::max(gain - (Cash() - before), 0.0);
     return;
   }
   if (restaurant->barrier.state == BarrierState::Unlocked) {
