@@ -1,5 +1,6 @@
 #include "core/Configuration.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -123,7 +124,9 @@ ConfigurationLoad ParseConfiguration(std::string_view text) {
   reader.rejectUnknownMembers = true;  // a misspelt member would otherwise read as missing
   if (!reader.Parse(text, configuration, result.error)) return result;
   result.error = ValidateConfiguration(configuration);
-  if (result.error.empty()) result.configuration = std::move(configuration);
+  if (!result.error.empty()) return result;
+  result.warnings = ConfigurationWarnings(configuration);
+  result.configuration = std::move(configuration);
   return result;
 }
 
@@ -190,6 +193,8 @@ void BonusTable(const std::vector<Configuration::NextBonusLevel>& bonus, const s
   std::vector<int> levels;
   for (size_t i = 0; i < bonus.size(); ++i) {
     levels.push_back(bonus[i].level);
+    // Levels start at 1, and a last bonus of 0 means "none" to the lookups.
+    AtLeast(bonus[i].level, 1, Element(path, i) + ".level");
     AtLeast(bonus[i].superCash, 0, Element(path, i) + ".superCash");
   }
   for (size_t i = 1; i < levels.size(); ++i)
@@ -209,7 +214,7 @@ void CheckGeneral(const Configuration::General& g) {
 }
 
 void CheckBoost(const Configuration::Boost& b) {
-  AtLeast(b.boostIncomeDuration, 0, "boost.boostIncomeDuration");
+  Positive(b.boostIncomeDuration, "boost.boostIncomeDuration");  // a watched video must add time
   AtLeast(b.boostIncomeEffective, 1, "boost.boostIncomeEffective");
   Positive(b.boostIncomeMaxDuration, "boost.boostIncomeMaxDuration");  // fill divisor
   AtLeast(b.onlineBoostEffective, 1, "boost.onlineBoostEffective");
@@ -266,15 +271,19 @@ void CheckRestaurant(const Configuration::Restaurant& r) {
 }
 
 void CheckFreeCash(const Configuration::FreeCash& f) {
-  AtLeast(f.diamondBonus, 0, "freeCash.diamondBonus");
-  AtLeast(f.watchAdLimited, 0, "freeCash.watchAdLimited");
+  Positive(f.diamondBonus, "freeCash.diamondBonus");  // a claim or a watched video must pay
+  Positive(f.watchAdLimited, "freeCash.watchAdLimited");  // with 0 no video would ever pay
   AtLeast(f.cooldownPerAds, 0, "freeCash.cooldownPerAds");
 }
 
-void CheckBarriers(const Configuration& c) {
+size_t BarriersNeeded(const Configuration& c) {
   // One entry per barrier below the top floor; the barrier of K kitchens uses entry K / step - 1.
-  size_t needed = static_cast<size_t>((c.kitchen.maxFloor - 1) / c.kitchen.barrierStep);
-  Require(c.barrier.size() == needed, "barrier",
+  return static_cast<size_t>((c.kitchen.maxFloor - 1) / c.kitchen.barrierStep);
+}
+
+void CheckBarriers(const Configuration& c) {
+  size_t needed = BarriersNeeded(c);
+  Require(c.barrier.size() >= needed, "barrier",
           "needs " + std::to_string(needed) + " entries for maxFloor " +
               std::to_string(c.kitchen.maxFloor) + " and barrierStep " +
               std::to_string(c.kitchen.barrierStep) + ", found " +
@@ -283,7 +292,7 @@ void CheckBarriers(const Configuration& c) {
     std::string path = Element("barrier", i);
     Positive(c.barrier[i].unlockDuration, path + ".unlockDuration");  // countdown divisor
     AtLeast(c.barrier[i].diamondToUnlock, 0, path + ".diamondToUnlock");
-    AtLeast(c.barrier[i].reduceProcessTime, 0, path + ".reduceProcessTime");
+    Positive(c.barrier[i].reduceProcessTime, path + ".reduceProcessTime");  // a watched video must shorten it
   }
 }
 
@@ -344,6 +353,7 @@ void CheckExperienceRates(const std::vector<Configuration::ExperienceRate>& tabl
 }
 
 void CheckSkillEffective(const std::vector<Configuration::SkillEffective>& table) {
+  Require(!table.empty(), "skillEffective", "needs at least one entry (every manager skill would do nothing)");
   for (size_t i = 0; i < table.size(); ++i) {
     std::string path = Element("skillEffective", i);
     AtLeast(table[i].effective, 0, path + ".effective");
@@ -353,6 +363,77 @@ void CheckSkillEffective(const std::vector<Configuration::SkillEffective>& table
 }
 
 }  // namespace
+
+namespace {
+
+// The grades a hire can get: the plain roll over every entry, and the roll without juniors.
+std::vector<Experience> DrawnGrades(const std::vector<Configuration::ExperienceRate>& table) {
+  std::vector<Experience> grades;
+  for (size_t start : {size_t{0}, size_t{1}}) {
+    if (start >= table.size()) continue;
+    std::vector<int> rates;
+    for (size_t i = start; i < table.size(); ++i) rates.push_back(table[i].rate);
+    int total = RateTotal(rates, 0, "experienceRate");
+    if (total <= 0) continue;
+    std::vector<int> draws = DrawsPerEntry(rates, total);
+    for (size_t i = 0; i < rates.size(); ++i)
+      if (draws[i] > 0 && std::find(grades.begin(), grades.end(), table[start + i].experience) == grades.end())
+        grades.push_back(table[start + i].experience);
+  }
+  return grades;
+}
+
+// The skills a hire can get at some location.
+std::vector<ManagerSkill> DrawnSkills(const std::vector<Configuration::SkillRate>& table) {
+  std::vector<int> rates;
+  for (const auto& entry : table) rates.push_back(entry.rate);
+  std::vector<ManagerSkill> skills;
+  int total = RateTotal(rates, 0, "skillRate");
+  if (total <= 0) return skills;
+  std::vector<int> draws = DrawsPerEntry(rates, total);
+  for (size_t i = 0; i < table.size(); ++i) {
+    bool fits = false;
+    for (Location location : {Location::Kitchen, Location::Elevator, Location::Restaurant})
+      fits = fits || GameProcess::SkillFits(location, table[i].skill);
+    if (draws[i] > 0 && fits && std::find(skills.begin(), skills.end(), table[i].skill) == skills.end())
+      skills.push_back(table[i].skill);
+  }
+  return skills;
+}
+
+std::string MissingSkillPairs(const Configuration& c) {
+  std::string missing;
+  for (Experience grade : DrawnGrades(c.experienceRate)) {
+    for (ManagerSkill skill : DrawnSkills(c.skillRate)) {
+      bool found = std::any_of(c.skillEffective.begin(), c.skillEffective.end(), [&](const auto& entry) {
+        return entry.experience == grade && entry.skill == skill;
+      });
+      if (!found) missing += (missing.empty() ? "" : ", ") + std::string(EnumName(grade)) + " " + std::string(EnumName(skill));
+    }
+  }
+  return missing;
+}
+
+}  // namespace
+
+std::vector<std::string> ConfigurationWarnings(const Configuration& c) {
+  std::vector<std::string> warnings;
+  try {
+    if (std::string missing = MissingSkillPairs(c); !missing.empty())
+      warnings.push_back("skillEffective: no entry for " + missing +
+                         "; managers hired with these get 0 strength, cooldown and duration");
+  } catch (const Fault&) {
+    // A table the checks refuse is reported by ValidateConfiguration.
+  }
+  if (c.kitchen.barrierStep > 0 && c.kitchen.maxFloor > 0) {
+    size_t needed = BarriersNeeded(c);
+    if (c.barrier.size() > needed)
+      warnings.push_back("barrier: " + std::to_string(c.barrier.size() - needed) + " entries past the last floor (" +
+                         std::to_string(needed) + " are used for maxFloor " + std::to_string(c.kitchen.maxFloor) +
+                         " and barrierStep " + std::to_string(c.kitchen.barrierStep) + ") are never used");
+  }
+  return warnings;
+}
 
 std::string ValidateConfiguration(const Configuration& c) {
   try {

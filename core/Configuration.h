@@ -145,6 +145,7 @@ struct Configuration {
 struct ConfigurationLoad {
   std::optional<Configuration> configuration;  // empty when refused
   std::string error;  // the JSON path of the fault and what is wrong with it
+  std::vector<std::string> warnings;  // values the game runs with that look like mistakes
 };
 
 // Reads and checks a configuration file; every member must be present and no other.
@@ -153,5 +154,9 @@ ConfigurationLoad ParseConfiguration(std::string_view text);
 // The limits the economy needs (no division by zero, no endless roll, no lookup out of range);
 // empty when the configuration can run, else the first fault with its JSON path.
 std::string ValidateConfiguration(const Configuration& configuration);
+// What the game runs with but an author would want to know, each line starting with its JSON
+// path: skill and grade pairs the hiring roll can draw that skillEffective lacks (they give 0),
+// barrier entries past the last floor.
+std::vector<std::string> ConfigurationWarnings(const Configuration& configuration);
 
 void to_json(nlohmann::ordered_json& json, const Configuration& configuration);

@@ -1,5 +1,6 @@
 #include "core/DataManager.h"
 
+#include "core/DatabaseLimits.h"
 #include "core/GameUtilities.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -77,6 +78,9 @@ void DataManager::LoadDatabase() {
   DatabaseParse parsed = ParseDatabase(stored.value);
   if (parsed.database) {
     database = std::move(*parsed.database);
+    // Values no play reaches are read in range, so the player keeps the game.
+    for (const std::string& change : BringIntoRange(database, *configuration))
+      Log::Warning("saved game under '", Key(), "': ", change);
     return;
   }
   // A record the game cannot run with: keep the text for support, start again, tell the player.

@@ -6,6 +6,7 @@
 #include "core/DataManager.h"
 #include "core/GameUtilities.h"
 #include "core/Rounding.h"
+#include "core/SaturatingMath.h"
 #include "expansion/BarrierController.h"
 #include "managers/BoostManager.h"
 #include "managers/ManagerController.h"
@@ -136,7 +137,7 @@ void GameManager::ShowIdleCash(double idleCash) {
 void GameManager::SetCash(double cash) {
   if (!database) database = DataManagerRecord();  // a caller that starts before this object
   if (!database) return;
-  database->cash += cash;  // no lower bound: callers check before they spend
+  database->cash = SaturatingAdd(database->cash, cash);  // no lower bound: callers check before they spend
   std::string text = GameUtilities::Currencies::Convert(database->cash);
   GameUtilities::String::ToText(mainScreenCash, text);
   GameUtilities::String::ToText(shopScreenCash, text);
@@ -146,7 +147,7 @@ void GameManager::SetCash(double cash) {
 void GameManager::SetDiamond(int diamond) {
   if (!database) database = DataManagerRecord();
   if (!database) return;
-  database->diamond += diamond;
+  database->diamond = SaturatingAdd(database->diamond, diamond);  // rewards stop at the largest balance
   std::string text = std::to_string(database->diamond);
   GameUtilities::String::ToText(mainScreenDiamond, text);
   GameUtilities::String::ToText(shopScreenDiamond, text);

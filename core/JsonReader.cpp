@@ -5,6 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "platform/Excerpt.h"
+#include "platform/JsonText.h"
+
 std::string JsonReader::Fault::Text() const {
   return path.empty() ? message : path + ": " + message;
 }
@@ -20,7 +23,7 @@ class ParsePath {
     switch (event) {
       case Event::object_start: frames.push_back({false, "", 0}); break;
       case Event::array_start: frames.push_back({true, "", 0}); break;
-      case Event::key: frames.back().key = parsed.get<std::string>(); break;
+      case Event::key: frames.back().key = Excerpt(parsed.get_ref<const std::string&>()); break;
       case Event::value: Next(); break;
       case Event::object_end:
       case Event::array_end:
@@ -59,14 +62,16 @@ std::string Reason(const nlohmann::json::exception& error) {
     text.erase(0, end + 2);
   size_t open = text.find('\'');
   size_t close = text.rfind('\'');
-  if (error.id == 406 && open < close) return "number " + text.substr(open + 1, close - open - 1) + " is out of range";
-  return text;
+  if (error.id == 406 && open < close)
+    return "number " + Excerpt(std::string_view(text).substr(open + 1, close - open - 1)) + " is out of range";
+  return Excerpt(text);
 }
 
 }  // namespace
 
 JsonReader::Json JsonReader::ParseText(std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) Fail("", "the text is empty");
+  if (std::string deep = JsonText::CheckNesting(text); !deep.empty()) Fail("", "not valid JSON: the text " + deep);
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& error) {
@@ -87,10 +92,10 @@ JsonReader::Json JsonReader::ParseText(std::string_view text) {
 }
 
 std::string JsonReader::Member(const std::string& path, std::string_view key) {
-  if (path.empty()) return std::string(key);
+  if (path.empty()) return Excerpt(key);
   std::string result = path;
   result += '.';
-  result += key;
+  result += Excerpt(key);
   return result;
 }
 

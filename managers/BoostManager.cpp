@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/SaturatingMath.h"
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
 #include "platform/GameObject.h"
@@ -208,7 +209,7 @@ void BoostManager::WatchAdBoost() {
 
 void BoostManager::RewardVideo() {
   if (!boostData) return;
-  boostData->boostRemaining = std::min(boostData->boostRemaining + Tuning().boostIncomeDuration,
+  boostData->boostRemaining = std::min(SaturatingAdd(boostData->boostRemaining, Tuning().boostIncomeDuration),
                                        Tuning().boostIncomeMaxDuration);
   TotalEffectiveCompute();
   AdBoostPopupDisplay();
@@ -223,7 +224,7 @@ void BoostManager::AddBoostItem(Boost boost) {
   auto same = std::find_if(boostData->boosts.begin(), boostData->boosts.end(),
                            [&](const Boost& b) { return b.effective == boost.effective; });
   if (same != boostData->boosts.end()) {
-    same->remaining += boost.remaining;
+    same->remaining = SaturatingAdd(same->remaining, boost.remaining);
   } else {
     boostData->boosts.push_back(boost);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/SaturatingMath.h"
 #include "managers/InventoryItem.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -29,7 +30,7 @@ void Inventory::Add(Item item) {
     return owned.effective == item.effective && owned.duration == item.duration;
   });
   if (same != items->end()) {
-    same->itemCount += item.itemCount;
+    same->itemCount = SaturatingAdd(same->itemCount, item.itemCount);
     InvokeOnChange();
     return;
   }

@@ -113,7 +113,12 @@ LocalDateTime Clock::ToLocal(TimePoint moment) {
   return t;
 }
 
-void Clock::Advance(double seconds) { offsetTicks += SecondsToTicks(seconds).count(); }
+bool Clock::Advance(double seconds) {
+  double target = UnixSeconds() + seconds;
+  if (!std::isfinite(seconds) || !(target >= kEarliestUnixSeconds && target < kLatestUnixSeconds)) return false;
+  offsetTicks += SecondsToTicks(seconds).count();
+  return true;
+}
 
 void Clock::SetFixed(TimePoint moment) {
   offsetTicks = 0;

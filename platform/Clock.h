@@ -36,8 +36,14 @@ class Clock {
   static LocalDateTime LocalNow();
   static LocalDateTime ToLocal(TimePoint moment);
 
-  // Moves Now() by seconds (negative goes back); adds to any earlier move.
-  static void Advance(double seconds);
+  // The span a moved clock may reach: 1970-01-01 up to 2200-01-01 UTC. The ticks of the system
+  // clock end in 2262, and saved date texts and time-away sums stay well inside this.
+  static constexpr double kEarliestUnixSeconds = 0;
+  static constexpr double kLatestUnixSeconds = 7258118400;
+
+  // Moves Now() by seconds (negative goes back); adds to any earlier move. False, and the clock
+  // unchanged, when the moved clock would leave the span above.
+  static bool Advance(double seconds);
   // Freezes Now() at moment; Advance still moves it from there.
   static void SetFixed(TimePoint moment);
   // Back to real time with no offset; the steady clock runs again too.

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/Excerpt.h"
 #include "platform/Input.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
@@ -82,6 +83,8 @@ Scene& RequireScene(std::string& error) {
   if (!s) error = "no scene is loaded";
   return s ? *s : none;
 }
+
+constexpr size_t kLongestError = 600;
 
 const char* kHelp =
     "tick S | call Target.Operation [args] | get Target.field | pause | resume | quit | clock +S|-S | "
@@ -162,6 +165,8 @@ std::string Console::Handle(std::string_view line) {
       }
     }
   }
+  // Every error quotes its input through Excerpt; this bounds any text that slipped past.
+  if (error.size() > kLongestError) error = Excerpt(error, kLongestError);
   Json answer = error.empty() ? Json{{"ok", true}, {"value", value}} : Json{{"ok", false}, {"error", error}};
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -182,7 +187,7 @@ Json Console::Run(const std::vector<std::string>& w, std::string& error) {
     if (!need(2, "tick SECONDS")) return nullptr;
     auto s = ParseNumber(Plain(w[1]));
     if (!s || *s < 0 || *s > 1e7) {
-      error = "tick needs a number of seconds between 0 and 10000000, got '" + Plain(w[1]) + "'";
+      error = "tick needs a number of seconds between 0 and 10000000, got '" + Excerpt(Plain(w[1])) + "'";
       return nullptr;
     }
     // A whole number of frames; 1 second at 1/60 is exactly 60 frames.
@@ -234,10 +239,13 @@ Json Console::Run(const std::vector<std::string>& w, std::string& error) {
     std::string a = Plain(w[1]);
     auto s = (a.size() > 1 && (a[0] == '+' || a[0] == '-')) ? ParseNumber(a) : std::nullopt;
     if (!s) {
-      error = "clock needs a signed number of seconds such as +3600 or -60, got '" + a + "'";
+      error = "clock needs a signed number of seconds such as +3600 or -60, got '" + Excerpt(a) + "'";
       return nullptr;
     }
-    Clock::Advance(*s);
+    if (!Clock::Advance(*s)) {
+      error = "clock cannot move by " + Excerpt(a) + " seconds: the device clock would leave 1970-01-01 to 2200-01-01 UTC";
+      return nullptr;
+    }
     return Clock::UnixSeconds();
   }
   if (cmd == "prefs") {
@@ -255,11 +263,11 @@ Json Console::Run(const std::vector<std::string>& w, std::string& error) {
     auto key = EnumFromName<KeyCode>(Plain(w[1]));
     std::string state = Plain(w[2]);
     if (!key) {
-      error = "unknown key '" + Plain(w[1]) + "' (names like A, Space, LeftShift, LeftArrow, Alpha1)";
+      error = "unknown key '" + Excerpt(Plain(w[1])) + "' (names like A, Space, LeftShift, LeftArrow, Alpha1)";
       return nullptr;
     }
     if (state != "down" && state != "up") {
-      error = "key state must be down or up, got '" + state + "'";
+      error = "key state must be down or up, got '" + Excerpt(state) + "'";
       return nullptr;
     }
     Input::SetKey(*key, state == "down");
@@ -269,7 +277,7 @@ Json Console::Run(const std::vector<std::string>& w, std::string& error) {
     if (w.size() == 3 && (Plain(w[1]) == "left" || Plain(w[1]) == "right")) {
       std::string state = Plain(w[2]);
       if (state != "down" && state != "up") {
-        error = "mouse button state must be down or up, got '" + state + "'";
+        error = "mouse button state must be down or up, got '" + Excerpt(state) + "'";
         return nullptr;
       }
       Input::SetMouseButton(Plain(w[1]) == "left" ? 0 : 1, state == "down");
@@ -290,6 +298,6 @@ Json Console::Run(const std::vector<std::string>& w, std::string& error) {
     for (size_t i = 1; i < w.size(); ++i) args.push_back(Plain(w[i]));
     return it->second.handler(args, error);
   }
-  error = "unknown command '" + cmd + "' (try help)";
+  error = "unknown command '" + Excerpt(cmd) + "' (try help)";
   return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/Excerpt.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
@@ -73,18 +74,18 @@ bool ParsePath(std::string_view path, std::vector<Segment>& out, std::string& er
       auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
       if (close == std::string_view::npos || ec != std::errc() || p != digits.data() + digits.size() ||
           index < 0) {
-        error = "bad index in '" + std::string(part) + "' (write Name[0])";
+        error = "bad index in '" + Excerpt(part) + "' (write Name[0])";
         return false;
       }
       s.indices.push_back(index);
       bracket = close + 1 < part.size() ? close + 1 : std::string_view::npos;
       if (bracket != std::string_view::npos && part[bracket] != '[') {
-        error = "unexpected text after ']' in '" + std::string(part) + "'";
+        error = "unexpected text after ']' in '" + Excerpt(part) + "'";
         return false;
       }
     }
     if (s.name.empty()) {
-      error = "empty name in '" + std::string(path) + "'";
+      error = "empty name in '" + Excerpt(path) + "'";
       return false;
     }
     out.push_back(s);
@@ -118,7 +119,7 @@ Resolved Registry::ResolveTarget(Scene& scene, std::string_view path, std::strin
     }
   }
   if (!b) {
-    error = "unknown target '" + std::string(segs[0].name) + "'";
+    error = "unknown target '" + Excerpt(segs[0].name) + "'";
     return {};
   }
   Resolved cur;
@@ -178,7 +179,7 @@ Resolved Registry::ResolveTarget(Scene& scene, std::string_view path, std::strin
       const TypeBinding& tb = *cur.target.type;
       auto it = tb.fields.find(s.name);
       if (it == tb.fields.end()) {
-        error = tb.name + " has no field '" + std::string(s.name) + "' (fields: " + FieldNames(tb) + ")";
+        error = tb.name + " has no field '" + Excerpt(s.name) + "' (fields: " + FieldNames(tb) + ")";
         return {};
       }
       cur = it->second(cur.target.object);
@@ -186,7 +187,7 @@ Resolved Registry::ResolveTarget(Scene& scene, std::string_view path, std::strin
       Json e = cur.value[std::string(s.name)];
       cur.value = std::move(e);
     } else {
-      error = "'" + std::string(s.name) + "' is not a member of " + std::string(segs[k - 1].name);
+      error = "'" + Excerpt(s.name) + "' is not a member of " + Excerpt(segs[k - 1].name);
       return {};
     }
     if (!applyIndices(s.indices, 0, s.name)) return {};
@@ -201,13 +202,13 @@ Resolved Registry::Get(Scene& scene, std::string_view path, std::string& error) 
 Json Registry::Call(Scene& scene, std::string_view path, std::span<const Json> args, std::string& error) const {
   size_t dot = path.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == path.size()) {
-    error = "call needs Target.Operation, got '" + std::string(path) + "'";
+    error = "call needs Target.Operation, got '" + Excerpt(path) + "'";
     return nullptr;
   }
   Resolved target = ResolveTarget(scene, path.substr(0, dot), error);
   if (!error.empty()) return nullptr;
   if (!target.isObject()) {
-    error = "'" + std::string(path.substr(0, dot)) + "' is not an object with operations";
+    error = "'" + Excerpt(path.substr(0, dot)) + "' is not an object with operations";
     return nullptr;
   }
   return Invoke(target.target, path.substr(dot + 1), args, error);
@@ -223,7 +224,7 @@ Json Registry::Invoke(Target target, std::string_view operation, std::span<const
   if (it == target.type->methods.end()) {
     std::string names;
     for (const auto& [n, m] : target.type->methods) names += (names.empty() ? "" : ", ") + n;
-    error = target.type->name + " has no operation '" + std::string(operation) + "' (operations: " +
+    error = target.type->name + " has no operation '" + Excerpt(operation) + "' (operations: " +
             (names.empty() ? "none" : names) + ")";
     return nullptr;
   }

@@ -11,6 +11,7 @@
 
 #include "platform/Color.h"
 #include "platform/EnumNames.h"
+#include "platform/Excerpt.h"
 #include "platform/Json.h"
 #include "platform/Math.h"
 #include "platform/TypeName.h"
@@ -99,30 +100,30 @@ std::optional<T> FromJsonValue(const Json& j, std::string& error) {
   using U = std::remove_cvref_t<T>;
   if constexpr (std::is_same_v<U, bool>) {
     if (j.is_boolean()) return j.get<bool>();
-    error = "expected true or false, got " + j.dump();
+    error = "expected true or false, got " + Excerpt(j.dump());
   } else if constexpr (NamedEnum<U>) {
     if (j.is_string()) {
       if (auto e = EnumFromName<U>(j.get<std::string>())) return *e;
       std::string names;
       for (auto n : EnumNames<U>::names) names += (names.empty() ? "" : ", ") + std::string(n);
-      error = "unknown " + TypeName<U>() + " '" + j.get<std::string>() + "' (one of: " + names + ")";
+      error = "unknown " + TypeName<U>() + " '" + Excerpt(j.get<std::string>()) + "' (one of: " + names + ")";
     } else if (j.is_number_integer() && j.get<long long>() >= 0 &&
                j.get<long long>() < static_cast<long long>(EnumCount<U>())) {
       return static_cast<U>(j.get<int>());
     } else {
-      error = "expected a " + TypeName<U>() + " name, got " + j.dump();
+      error = "expected a " + TypeName<U>() + " name, got " + Excerpt(j.dump());
     }
   } else if constexpr (std::is_integral_v<U>) {
     if (auto n = WholeNumberAs<U>(j)) return *n;
     error = "expected a whole number from " + std::to_string(+std::numeric_limits<U>::min()) + " to " +
-            std::to_string(+std::numeric_limits<U>::max()) + ", got " + j.dump();
+            std::to_string(+std::numeric_limits<U>::max()) + ", got " + Excerpt(j.dump());
   } else if constexpr (std::is_floating_point_v<U>) {
     if (j.is_number()) return static_cast<U>(j.get<double>());
-    error = "expected a number, got " + j.dump();
+    error = "expected a number, got " + Excerpt(j.dump());
   } else if constexpr (std::is_same_v<U, std::string>) {
     if (j.is_string()) return j.get<std::string>();
     if (j.is_number() || j.is_boolean()) return j.dump();
-    error = "expected a text, got " + j.dump();
+    error = "expected a text, got " + Excerpt(j.dump());
   } else {
     error = "arguments of type " + TypeName<U>() + " cannot be given from the console";
   }

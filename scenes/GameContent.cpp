@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "platform/Console.h"
 #include "platform/EngineBindings.h"
+#include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/anim/SkeletonLibrary.h"
 #include "scenes/DemoScene.h"
@@ -43,6 +44,7 @@ bool RegisterGameContent(const LaunchOptions& options, std::string& error) {
     error = config.error;
     return false;
   }
+  for (const std::string& warning : config.warnings) Log::Warning(configPath, ": ", warning);
   Configuration::SetLoaded(std::move(*config.configuration));
   if (std::string problem = SkeletonLibrary::Shared().Load((fs::path(options.assetsDir) / "animations.json").string());
       !problem.empty()) {

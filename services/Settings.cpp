@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "platform/Application.h"
+#include "platform/Excerpt.h"
 #include "platform/Json.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 
 namespace {
@@ -57,13 +59,13 @@ const Settings& Settings::Current() { return Live(); }
 void Settings::SetCurrent(const Settings& settings) { Live() = settings; }
 
 std::optional<Settings> Settings::Parse(std::string_view text, std::string& error) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::exception& e) {  // the reason names the position, or the number too large
-    error = std::string("settings: not valid JSON (") + e.what() + ")";
+  std::string reason;
+  std::optional<Json> parsed = JsonText::Parse(text, reason);
+  if (!parsed) {  // the reason names the position, the nesting, or the number too large
+    error = "settings: not valid JSON (" + reason + ")";
     return std::nullopt;
   }
+  Json root = std::move(*parsed);
   if (!root.is_object()) {
     error = "settings: not a JSON object";
     return std::nullopt;
@@ -76,12 +78,12 @@ std::optional<Settings> Settings::Parse(std::string_view text, std::string& erro
       return std::nullopt;
     }
     if (!it->is_string()) {
-      error = std::string("settings: ") + m.name + " must be a text, got " + it->dump();
+      error = std::string("settings: ") + m.name + " must be a text, got " + Excerpt(it->dump());
       return std::nullopt;
     }
     std::string value = it->get<std::string>();
     if (std::string problem = Verify(value, m.check); !problem.empty()) {
-      error = std::string("settings: ") + m.name + " " + problem + ", got \"" + value + "\"";
+      error = std::string("settings: ") + m.name + " " + problem + ", got \"" + Excerpt(value) + "\"";
       return std::nullopt;
     }
     out.*m.field = std::move(value);

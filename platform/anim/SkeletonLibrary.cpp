@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Json.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/anim/SkeletonParser.h"
 
@@ -22,12 +23,10 @@ std::string SkeletonLibrary::Load(const std::string& path) {
 }
 
 std::string SkeletonLibrary::LoadText(const std::string& text, const std::string& source) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::exception& e) {  // also a number too large for a double
-    return source + ": is not valid JSON (" + e.what() + ")";
-  }
+  std::string reason;
+  std::optional<Json> parsed = JsonText::Parse(text, reason);
+  if (!parsed) return source + ": is not valid JSON (" + reason + ")";
+  Json root = std::move(*parsed);
   if (!root.is_object()) return source + ": must hold an object with \"figures\" and \"legacy\"";
 
   std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> figures;

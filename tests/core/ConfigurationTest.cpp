@@ -43,7 +43,6 @@ const Fault faults[] = {
      [](Json& j) { j["kitchen"]["bonusTransporterLevel"] = {5, 3}; }, "kitchen.bonusTransporterLevel[1]"},
     {"waiter levels repeated", [](Json& j) { j["restaurant"]["bonusWaiterLevel"] = {5, 5}; }, "restaurant.bonusWaiterLevel[1]"},
     {"a barrier entry short", [](Json& j) { j["barrier"].erase(j["barrier"].size() - 1); }, "barrier"},
-    {"a barrier entry extra", [](Json& j) { j["barrier"].push_back(j["barrier"][0]); }, "barrier"},
     {"a barrier without duration", [](Json& j) { j["barrier"][3]["unlockDuration"] = 0; }, "barrier[3].unlockDuration"},
     {"no kitchen skill can be drawn",
      [](Json& j) {
@@ -87,6 +86,13 @@ const Fault faults[] = {
     {"colour of three parts", [](Json& j) { j["experienceRate"][0]["textColor"] = {1, 1, 1}; }, "experienceRate[0].textColor"},
     {"colour channel above 1", [](Json& j) { j["experienceRate"][0]["textColor"][1] = 2; }, "experienceRate[0].textColor[1]"},
     {"picture that is not a name", [](Json& j) { j["experienceRate"][0]["avatar"] = 3; }, "experienceRate[0].avatar"},
+    {"no skill strengths", [](Json& j) { j["skillEffective"] = Json::array(); }, "skillEffective"},
+    {"a bonus at level 0", [](Json& j) { j["elevator"]["bonus"][0]["level"] = 0; }, "elevator.bonus[0].level"},
+    {"a video boost that adds nothing", [](Json& j) { j["boost"]["boostIncomeDuration"] = 0; }, "boost.boostIncomeDuration"},
+    {"no video ever pays diamonds", [](Json& j) { j["freeCash"]["watchAdLimited"] = 0; }, "freeCash.watchAdLimited"},
+    {"free diamonds of nothing", [](Json& j) { j["freeCash"]["diamondBonus"] = 0; }, "freeCash.diamondBonus"},
+    {"a barrier video that takes nothing off", [](Json& j) { j["barrier"][1]["reduceProcessTime"] = 0; },
+     "barrier[1].reduceProcessTime"},
     {"member missing", [](Json& j) { j["freeCash"].erase("cooldownPerAds"); }, "freeCash.cooldownPerAds"},
     {"member misspelt", [](Json& j) { j["kitchen"]["maxLevle"] = 5; }, "kitchen.maxLevle"},
     {"block missing", [](Json& j) { j.erase("boost"); }, "boost"},
@@ -101,6 +107,58 @@ TEST(ConfigurationTest, EachBrokenLimitIsRefusedNamingTheField) {
     EXPECT_EQ(load.error.rfind(std::string(fault.path) + ": ", 0), 0u)
         << fault.name << " gave: " << load.error;
   }
+}
+
+TEST(ConfigurationTest, WhatRunsButLooksMistakenIsAcceptedWithAWarningNamingIt) {
+  auto drop = [](Json& j, int experience, int skill) {
+    Json& table = j["skillEffective"];
+    for (size_t i = 0; i < table.size(); ++i)
+      if (table[i]["experience"] == experience && table[i]["skill"] == skill) table.erase(i--);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> change;
+    std::vector<std::string> warnings;  // each must appear, in order, naming its path
+  };
+  const Case cases[] = {
+      {"the shipped file", [](Json&) {}, {}},
+      {"a barrier entry past the last floor", [](Json& j) { j["barrier"].push_back(j["barrier"][0]); },
+       {"barrier: 1 entries past the last floor"}},
+      {"pairs the roll can draw are missing",
+       [&](Json& j) {
+         drop(j, 1, 5);  // Senior LoadExpansion
+         drop(j, 3, 1);  // Master WalkingSpeed
+       },
+       {"skillEffective: no entry for Senior LoadExpansion, Master WalkingSpeed;"}},
+      {"a missing pair of a grade that is never drawn",
+       [&](Json& j) {
+         // The last grade gets one draw fewer than its rate, so a rate of 1 is never drawn.
+         for (auto& grade : j["experienceRate"])
+           if (grade["experience"] == 3) grade["rate"] = 1;
+         drop(j, 3, 0);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Json json = ShippedJson();
+    c.change(json);
+    ConfigurationLoad load = ParseConfiguration(json.dump());
+    ASSERT_TRUE(load.configuration) << c.name << ": " << load.error;
+    ASSERT_EQ(load.warnings.size(), c.warnings.size()) << c.name;
+    for (size_t i = 0; i < c.warnings.size(); ++i)
+      EXPECT_EQ(load.warnings[i].rfind(c.warnings[i], 0), 0u) << c.name << " gave: " << load.warnings[i];
+  }
+}
+
+TEST(ConfigurationTest, EveryMissingPairIsNamed) {
+  Json json = ShippedJson();
+  Json& table = json["skillEffective"];
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i]["experience"] == 1 && (table[i]["skill"] == 5 || table[i]["skill"] == 0)) table.erase(i--);
+  ConfigurationLoad load = ParseConfiguration(json.dump());
+  ASSERT_TRUE(load.configuration) << load.error;
+  ASSERT_EQ(load.warnings.size(), 1u);
+  EXPECT_NE(load.warnings[0].find("Senior UpgradeCost, Senior LoadExpansion"), std::string::npos) << load.warnings[0];
 }
 
 TEST(ConfigurationTest, NumbersTooLargeForADoubleAreRefusedNamingTheField) {

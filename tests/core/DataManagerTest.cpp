@@ -102,9 +102,47 @@ TEST_F(DataManagerTest, AStoredRecordIsLoadedAsItWasSaved) {
   saved.cash = 98765.4321;
   saved.restaurant.resize(1);
   saved.restaurant[0].kitchen = {{12, 0, 3.5}};
+  saved.restaurant[0].barrier.nextBarrierFloor = 5;  // the first barrier, as a new record has it
   saved.tutorialCompleted = {1, 2};
   store->SetString("TestSave", ToJsonText(saved));
   EXPECT_EQ(Create()->database, saved);
+}
+
+TEST_F(DataManagerTest, UnreachableValuesAreReadInRangeAndThePlayerKeepsTheGame) {
+  Configuration configuration = Configuration::Loaded();
+  configuration.kitchen.maxLevel = 400;
+  configuration.boost.boostIncomeMaxDuration = 14400;
+  Configuration::SetLoaded(configuration);
+  Database saved;
+  saved.cash = 5000;
+  saved.restaurant.resize(1);
+  saved.restaurant[0].kitchen = {{401, 0, 0}, {7, 1, 0}};
+  saved.restaurant[0].barrier.nextBarrierFloor = -1;
+  saved.restaurant[0].boost.boostRemaining = 2'000'000'000;
+  store->SetString("TestSave", ToJsonText(saved));
+  std::vector<std::string> warnings;
+  Log::SetQuiet(true);
+  Log::SetSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Warning) warnings.push_back(line);
+  });
+
+  DataManager* data = Create();
+  Log::SetSink({});
+
+  EXPECT_TRUE(data->loadProblem.empty()) << data->loadProblem;
+  EXPECT_FALSE(store->HasKey("TestSave.backup"));
+  EXPECT_EQ(data->database.cash, 5000);
+  EXPECT_EQ(data->database.restaurant[0].kitchen[0].level, 400);
+  EXPECT_EQ(data->database.restaurant[0].kitchen[1].level, 7);
+  EXPECT_EQ(data->database.restaurant[0].barrier.nextBarrierFloor, 5);
+  EXPECT_EQ(data->database.restaurant[0].boost.boostRemaining, 14400);
+  ASSERT_EQ(warnings.size(), 3u);
+  for (const char* field : {"restaurant[0].kitchen[0].level", "restaurant[0].barrier.nextBarrierFloor",
+                            "restaurant[0].boost.boostRemaining"}) {
+    bool named = false;
+    for (const std::string& line : warnings) named = named || line.find(field) != std::string::npos;
+    EXPECT_TRUE(named) << field;
+  }
 }
 
 TEST_F(DataManagerTest, AnUnreadableRecordIsKeptAndANewGameStarts) {

@@ -225,6 +225,32 @@ TEST(DatabaseTest, NumbersTooLargeForADoubleAreRefusedNamingTheField) {
   EXPECT_EQ(ParseDatabase("1e999").error, "number 1e999 is out of range");
 }
 
+TEST(DatabaseTest, DeepOrHugeTextIsRefusedWithAShortMessage) {
+  const size_t deep = 1'000'000;
+  struct Case {
+    std::string text;
+    const char* error;  // the message starts with this
+  };
+  const Case cases[] = {
+      {std::string(deep, '['), "not valid JSON: the text nests deeper than 64 levels (at byte 64)"},
+      {"{\"cash\": " + std::string(deep, '{'), "not valid JSON: the text nests deeper than 64 levels"},
+      {"{\"cash\": 1" + std::string(deep, '0') + "}", "cash: number 1000"},
+      {"{\"" + std::string(deep, 'k') + "\": 1e999}", "kkkk"},
+  };
+  for (const Case& c : cases) {
+    DatabaseParse parsed = ParseDatabase(c.text);
+    EXPECT_FALSE(parsed.database) << c.error;
+    EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error.substr(0, 300);
+    EXPECT_LT(parsed.error.size(), 300u) << c.error;
+  }
+  // Brackets inside texts are not nesting: a record whose date text is full of them still loads.
+  Database record = FullRecord();
+  record.restaurant[0].profile[1].lastActive = std::string(1000, '[');
+  DatabaseParse parsed = ParseDatabase(ToJsonText(record));
+  ASSERT_TRUE(parsed.database) << parsed.error;
+  EXPECT_EQ(*parsed.database, record);
+}
+
 TEST(DatabaseTest, NonFiniteNumbersAreWrittenSoTheRecordLoadsAgain) {
   constexpr double infinity = std::numeric_limits<double>::infinity();
   constexpr double largest = std::numeric_limits<double>::max();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,6 +82,25 @@ TEST_F(GameManagerTest, SetDiamondChangesTheTextsWithoutAnEvent) {
   EXPECT_EQ(manager->mainScreenDiamond->text, "-5");
   EXPECT_EQ(manager->shopScreenDiamond->text, "-5");
   EXPECT_EQ(cashEvents.size(), 1u);
+}
+
+TEST_F(GameManagerTest, BalancesStopAtTheirLargestValueInsteadOfWrapping) {
+  constexpr int most = std::numeric_limits<int>::max();
+  constexpr double largest = std::numeric_limits<double>::max();
+  struct Case { int diamondBefore, change, diamondAfter; } diamonds[] = {
+      {most - 5, 5, most}, {most - 5, 6, most}, {most, most, most}, {most, -1, most - 1},
+      {std::numeric_limits<int>::min() + 1, -3, std::numeric_limits<int>::min()}};
+  for (auto c : diamonds) {
+    data->database.diamond = c.diamondBefore;
+    manager->SetDiamond(c.change);
+    EXPECT_EQ(data->database.diamond, c.diamondAfter) << c.diamondBefore << " + " << c.change;
+  }
+  EXPECT_EQ(manager->mainScreenDiamond->text, std::to_string(std::numeric_limits<int>::min()));
+  data->database.cash = largest;
+  manager->SetCash(largest);
+  EXPECT_EQ(data->database.cash, largest);
+  manager->SetCash(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(data->database.cash, largest);
 }
 
 TEST_F(GameManagerTest, IdleCashIsAShareOfTheBottleneck) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Engine.h"
 #include "platform/EngineBindings.h"
@@ -175,6 +176,31 @@ TEST_F(ConsoleTest, BadCommandsSayWhatIsWrongAndTheConsoleCarriesOn) {
         << c.line << " → " << answer["error"];
   }
   EXPECT_TRUE(Ask("tick 0.5")["ok"].get<bool>());
+}
+
+TEST_F(ConsoleTest, ErrorsQuoteOnlyTheStartOfALongInput) {
+  const std::string huge(100000, 'x');
+  for (const std::string& line : {huge, "tick " + huge, "call " + huge + ".Do", "call Counter." + huge,
+                                  "get Counter." + huge, "call Counter.Move " + huge, "call Counter.Echo 1" + huge,
+                                  "key " + huge + " down", "clock +" + huge}) {
+    Json answer = Ask(line);
+    EXPECT_FALSE(answer["ok"].get<bool>()) << line.substr(0, 30);
+    std::string error = answer["error"].get<std::string>();
+    EXPECT_LT(error.size(), 700u) << error.substr(0, 80);
+    EXPECT_NE(error.find("xxxxxxxxxx"), std::string::npos) << error;  // still says what was refused
+  }
+}
+
+TEST_F(ConsoleTest, TheClockRefusesMovesItCannotHold) {
+  for (const char* line : {"clock +1e300", "clock -1e300", "clock +1e10", "clock -99999999999", "clock +inf"}) {
+    double before = Clock::UnixSeconds();
+    Json answer = Ask(line);
+    EXPECT_FALSE(answer["ok"].get<bool>()) << line;
+    EXPECT_LT(Clock::UnixSeconds() - before, 60) << line << ": the clock moved";
+  }
+  Json moved = Ask("clock +86400");
+  ASSERT_TRUE(moved["ok"].get<bool>()) << moved.dump();
+  Clock::Reset();
 }
 
 TEST_F(ConsoleTest, ATapClicksTheTopMostButtonOnly) {

@@ -82,6 +82,18 @@ TEST(SettingsTest, TextThatIsNotAnObjectIsRefused) {
   }
 }
 
+TEST(SettingsTest, DeepOrHugeTextIsRefusedWithAShortMessage) {
+  const std::string huge(1'000'000, 'x');
+  const std::string texts[] = {std::string(1'000'000, '['), "{\"timeServiceHost\": \"" + huge,
+                               "{\"timeServiceHost\": " + huge + "}", "{\"timeServiceHost\": 1" + std::string(100000, '0') + "}"};
+  for (const std::string& text : texts) {
+    std::string error;
+    EXPECT_FALSE(Settings::Parse(text, error)) << text.substr(0, 40);
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 200);
+    EXPECT_EQ(error.rfind("settings: not valid JSON (", 0), 0u) << error.substr(0, 200);
+  }
+}
+
 TEST(SettingsTest, HostAndPort) {
   const std::pair<const char*, bool> cases[] = {
       {"127.0.0.1:8765", true}, {"time.example.org", true}, {"localhost:1", true}, {"a-b.example:65535", true},
