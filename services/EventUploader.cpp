@@ -12,10 +12,14 @@ EventUploader::EventUploader(std::string url, Options options)
 
 EventUploader::~EventUploader() {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     stopping_ = true;
+    quitDeadline_ = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                             std::chrono::duration<double>(std::max(0.0, options_.quitSeconds)));
+    changed_.notify_all();
+    // A collector that accepts and never answers must not hold the quit for a whole time-out.
+    if (!changed_.wait_until(lock, quitDeadline_, [this] { return finished_; })) cancel_ = true;
   }
-  changed_.notify_all();
   worker_.join();
 }
 
@@ -78,9 +82,15 @@ bool EventUploader::SendOne(std::unique_lock<std::mutex>& lock) {
   // What is left waits afresh, so a steady trickle still goes out every flushSeconds.
   oldestAt_ = SteadyClock::now();
   if (queue_.empty()) flushRequested_ = false;
-  lock.unlock();
   HttpPostOptions post;
   post.timeoutSeconds = options_.timeoutSeconds;
+  post.cancel = &cancel_;
+  if (stopping_) {
+    // What is sent at exit fits in what is left of the quit's wait.
+    post.timeoutSeconds = std::min(post.timeoutSeconds,
+                                   std::chrono::duration<double>(quitDeadline_ - SteadyClock::now()).count());
+  }
+  lock.unlock();
   HttpResult result = HttpPost::Send(url_, body.dump(-1, ' ', false, Json::error_handler_t::replace),
                                      "application/json", post);
   lock.lock();
@@ -118,6 +128,8 @@ void EventUploader::Run() {
   }
   // Last chance for what is queued at exit; an unreachable collector does not hold the exit
   // up for more than one time-out.
-  while (!queue_.empty())
+  while (!queue_.empty() && SteadyClock::now() < quitDeadline_)
     if (!SendOne(lock)) break;
+  finished_ = true;
+  changed_.notify_all();
 }

@@ -6,6 +6,7 @@
 //
 // Body of a batch: {"context": {user properties}, "events": [event, …]} as JSON.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -23,6 +24,7 @@ class EventUploader {
     size_t batchSize = 50;
     double flushSeconds = 5;     // longest wait of a queued event before its batch goes
     double timeoutSeconds = 5;   // one POST
+    double quitSeconds = 1;      // longest the destructor waits; a POST still going is cancelled
   };
   struct Counters {
     size_t queued = 0;         // waiting to be sent
@@ -33,7 +35,8 @@ class EventUploader {
   };
 
   EventUploader(std::string url, Options options);
-  // Sends what is still queued (stopping at the first failure), then ends the worker.
+  // Sends what is still queued (stopping at the first failure) for at most quitSeconds, then
+  // cancels a POST still going and ends the worker. What is not sent stays in the event log.
   ~EventUploader();
   EventUploader(const EventUploader&) = delete;
   EventUploader& operator=(const EventUploader&) = delete;
@@ -65,5 +68,8 @@ class EventUploader {
   bool flushRequested_ = false;
   bool failing_ = false;
   bool stopping_ = false;
+  bool finished_ = false;  // the worker has left Run
+  SteadyClock::time_point quitDeadline_;
+  std::atomic<bool> cancel_{false};  // read by the POST in flight
   std::thread worker_;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 #include "platform/Clock.h"
 #include "platform/Console.h"
@@ -163,6 +165,81 @@ TEST_F(EventLogTest, AnUnreachableCollectorCostsOnlyTheBatch) {
   EXPECT_EQ(c.failedBatches, 1u);
   EXPECT_EQ(c.failedEvents, 2u);
   EXPECT_EQ(c.sent, 0u);
+}
+
+// Takes each request and never answers until released, like a collector that hangs.
+class SilentCollector {
+ public:
+  SilentCollector() : server_([this](int client) { Hold(client); }) {}
+  ~SilentCollector() { Release(); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(server_.port) + "/collect"; }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  bool WaitForRequest(double maxSeconds) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&] { return requests_ > 0; });
+  }
+
+ private:
+  void Hold(int client) {
+    test_support::ReadRequest(client);
+    std::unique_lock lock(mutex_);
+    ++requests_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return released_; });
+    close(client);
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int requests_ = 0;
+  bool released_ = false;
+  test_support::LoopbackServer server_;  // last, so it stops before the rest goes
+};
+
+TEST_F(EventLogTest, QuittingCancelsAPostTheCollectorNeverAnswers) {
+  // Time-outs far longer than the test may run: ending the uploader must not wait for either.
+  struct Case {
+    const char* name;
+    bool inFlight;  // the batch is already being posted when the game quits
+  } cases[] = {{"a batch in flight", true}, {"a batch still queued", false}};
+  for (const Case& c : cases) {
+    SilentCollector collector;
+    EventUploader::Options options;
+    options.batchSize = c.inFlight ? 1 : 100;
+    options.flushSeconds = 3600;
+    options.timeoutSeconds = 3600;
+    options.quitSeconds = 0.2;
+    EventUploader::Counters counters;
+    {
+      EventUploader uploader(collector.Url(), options);
+      uploader.Enqueue(Json{{"n", 1}});
+      if (c.inFlight) {
+        ASSERT_TRUE(collector.WaitForRequest(20)) << c.name;
+      }
+      counters = uploader.counters();
+    }  // the destructor returns although the collector never answers
+    EXPECT_EQ(counters.sent, 0u) << c.name;
+  }
+}
+
+TEST_F(EventLogTest, QuittingWithACollectorThatNeverAnswersKeepsTheEventsInTheLog) {
+  SilentCollector collector;
+  EventUploader::Options options;
+  options.batchSize = 1;
+  options.timeoutSeconds = 3600;
+  options.quitSeconds = 0.2;
+  EventLog::Shared().SetCollector(collector.Url(), options);
+  Scene scene("log");
+  Scene::SetCurrent(&scene);
+  scene.CreateGameObject("Tracking")->AddComponent<Tracking>()->Rate_Show();
+  ASSERT_TRUE(collector.WaitForRequest(20));
+  EventLog::Shared().SetCollector("");  // what quitting does to the uploader
+  std::vector<std::string> lines = FileLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\"rate\""), std::string::npos) << lines[0];
 }
 
 }  // namespace
