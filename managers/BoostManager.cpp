@@ -144,17 +144,33 @@ void BoostManager::TotalEffectiveCompute() {
 
 void BoostManager::ShowSlots() {
   const auto& boosts = boostData->boosts;
+  // Every running multiplier gets a slot; slots are added, never removed, and hidden when idle.
+  while (boostItem.size() < boosts.size() && boostItemSlot && boostItemContent) {
+    GameObject* made = scene()->Instantiate(boostItemSlot, boostItemContent);
+    Image* slot = made ? made->GetComponent<Image>() : nullptr;
+    if (!slot) {
+      Log::Error("BoostManager's boostItemSlot builds no Image at its root; boosts beyond the slots go unshown");
+      break;
+    }
+    boostItem.push_back(slot);
+  }
   for (size_t i = 0; i < boostItem.size(); ++i) {
     Image* slot = boostItem[i];
     if (!slot) continue;
     bool shown = i < boosts.size();
     slot->gameObject()->SetActive(shown);
-    if (!shown || slot->gameObject()->childCount() < 2) continue;
-    Image* icon = slot->gameObject()->GetChild(1)->GetComponent<Image>();
+    if (!shown) continue;
     auto entry = std::find_if(spriteBoost.begin(), spriteBoost.end(),
                               [&](const SpriteBoost& s) { return s.effective == boosts[i].effective; });
-    // The icon keeps the size authored with the slot; pictures are vector art.
-    if (icon && entry != spriteBoost.end()) icon->sprite = entry->sprite;
+    bool hasIcon = entry != spriteBoost.end();
+    // The icon keeps the size authored with the slot; pictures are vector art. A slot reused for
+    // another multiplier must not keep the old one's icon.
+    if (slot->gameObject()->childCount() >= 2)
+      if (Image* icon = slot->gameObject()->GetChild(1)->GetComponent<Image>()) icon->sprite = hasIcon ? entry->sprite : "";
+    if (Text* label = slot->gameObject()->GetComponentInChildren<Text>(true)) {
+      Write(label, "x" + std::to_string(boosts[i].effective));
+      label->gameObject()->SetActive(!hasIcon);
+    }
   }
 }
 

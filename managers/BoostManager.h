@@ -12,6 +12,7 @@
 #include "core/Configuration.h"
 #include "core/Database.h"
 #include "platform/Component.h"
+#include "platform/Prefab.h"
 #include "platform/Routine.h"
 
 class GameObject;
@@ -38,6 +39,10 @@ class BoostManager : public Component {
   Image* nextBoostFill = nullptr;  // the store after one more video
   Image* currentBoostFill = nullptr;  // the store now
   std::vector<Image*> boostItem;  // one slot per running item; its second child shows the icon
+  // Builds one more slot when more multipliers run than there are slots; it is placed in
+  // boostItemContent. Its root carries the Image; a Text inside names a multiplier without icon.
+  Prefab boostItemSlot;
+  GameObject* boostItemContent = nullptr;
   std::vector<SpriteBoost> spriteBoost;
   Text* boostDescription = nullptr;
   Text* inventoryEffective = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/CartoonUi.h"
 #include "scenes/MainScreen.h"
+#include "scenes/SlotRow.h"
 
 using UI = CartoonUi;
 
@@ -75,19 +76,30 @@ void BuildBoostBars(Scene& scene, GameObject* card, BoostManager* boosts) {
   }
 }
 
-// Three slots for the running boost items; each shows its multiplier's icon in its second child.
+// One slot of a running boost item: its multiplier's icon in its second child, or its "x4" when
+// the multiplier has no icon.
+void BuildBoostSlot(GameObject& root) {
+  Scene& scene = *root.scene();
+  root.AddComponent<RectTransform>()->sizeDelta = {76, 76};
+  UI::Paint(&root, UI::kTrack, 14);
+  UI::Paint(UI::Stretched(scene, "Frame", &root, 3), UI::kCream, 12)->raycastTarget = false;
+  UI::Picture(UI::Stretched(scene, "Icon", &root, 6), "");
+  UI::Label(scene, "Multiplier", &root, "", 28, UI::kInk, kCentre, {0, 0}, {70, 40})->gameObject()->SetActive(false);
+  root.SetActive(false);
+}
+
+// The slots of the running boost items, three to begin with; the row grows by one slot for each
+// further multiplier that runs at once, and the slots shrink to fit.
 void BuildBoostSlots(Scene& scene, GameObject* card, BoostManager* boosts) {
   GameObject* panel = UI::Element(scene, "ActiveBoosts", card, {0.5f, 1}, {0, -372}, {360, 130});
   UI::Picture(panel, "ui/panel_inset");
   UI::Label(scene, "Title", panel, "Boosts in force", 22, UI::kInk, {0.5f, 1}, {0, -18}, {320, 28});
-  for (int i = 0; i < 3; ++i) {
-    GameObject* slot = UI::Element(scene, "Slot" + std::to_string(i), panel, {0.5f, 0},
-                                   {-100.f + 100.f * static_cast<float>(i), 46}, {76, 76});
-    boosts->boostItem.push_back(UI::Paint(slot, UI::kTrack, 14));
-    UI::Paint(UI::Stretched(scene, "Frame", slot, 3), UI::kCream, 12)->raycastTarget = false;
-    UI::Picture(UI::Stretched(scene, "Icon", slot, 6), "");
-    slot->SetActive(false);
-  }
+  GameObject* slots = UI::Element(scene, "Slots", panel, {0.5f, 0}, {0, 46}, {340, 80});
+  slots->AddComponent<SlotRow>();
+  boosts->boostItemSlot = Prefab{"BoostSlot", BuildBoostSlot};
+  boosts->boostItemContent = slots;
+  for (int i = 0; i < 3; ++i)
+    boosts->boostItem.push_back(scene.Instantiate(boosts->boostItemSlot, slots)->GetComponent<Image>());
   boosts->enablePanel = panel;
   GameObject* none = UI::Element(scene, "NoBoost", card, {0.5f, 1}, {0, -372}, {360, 130});
   UI::Label(scene, "Text", none, "No boost running", 24, UI::kInk, kCentre, {0, 0}, {320, 40});
@@ -106,6 +118,7 @@ void RegisterManagersUi() {
   registry.Add<ManagerController>();
   registry.Add<BoostManager>();
   registry.Add<BarrierController>();
+  registry.Add<SlotRow>();
 }
 
 BoostManager* BuildBoostPopup(Scene& scene, GameObject* canvas) {

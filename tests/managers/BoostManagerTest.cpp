@@ -96,6 +96,43 @@ TEST_F(BoostManagerTest, ItemsAddUpAndTheSourcesMultiply) {
   EXPECT_TRUE(boosts->boostVFX->activeSelf());
 }
 
+// Three slots are built with the popup; more multipliers at once add slots from the template.
+TEST_F(BoostManagerTest, EveryRunningMultiplierHasASlotWithItsIconOrItsName) {
+  Start();
+  GameObject* content = scene.CreateGameObject("Slots");
+  boosts->boostItemContent = content;
+  boosts->boostItemSlot = Prefab{"Slot", [](GameObject& root) {
+                                   root.AddComponent<Image>();
+                                   root.scene()->CreateGameObject("Frame", &root)->AddComponent<Image>();
+                                   root.scene()->CreateGameObject("Icon", &root)->AddComponent<Image>();
+                                   root.scene()->CreateGameObject("Name", &root)->AddComponent<Text>();
+                                 }};
+  boosts->Initialize();
+  struct Case { std::vector<int> running; std::vector<std::string> icons; } cases[] = {
+      {{2, 3, 5, 7, 9}, {"game/boost_x2", "game/boost_x3", "game/boost_x5", "", ""}},
+      {{7, 2}, {"", "game/boost_x2"}},  // a reused slot drops the icon it showed before
+      {{3, 5, 2, 9, 7, 4}, {"game/boost_x3", "game/boost_x5", "game/boost_x2", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    Saved().boosts.clear();
+    for (int effective : c.running) Saved().boosts.push_back({600, effective, 600});
+    boosts->TotalEffectiveCompute();
+    ASSERT_GE(boosts->boostItem.size(), c.running.size());
+    for (size_t i = 0; i < boosts->boostItem.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(SlotShown(static_cast<int>(i)), i < c.running.size());
+      if (i >= c.running.size()) continue;
+      EXPECT_EQ(Icon(static_cast<int>(i))->sprite, c.icons[i]);
+      if (Text* name = boosts->boostItem[i]->gameObject()->GetComponentInChildren<Text>(true)) {
+        EXPECT_EQ(name->gameObject()->activeSelf(), c.icons[i].empty());
+        EXPECT_EQ(name->text, "x" + std::to_string(c.running[i]));
+      }
+    }
+  }
+  EXPECT_EQ(boosts->boostItem.size(), 6u);
+  EXPECT_EQ(content->childCount(), 3u) << "slots beyond the built three are made from the template";
+}
+
 TEST_F(BoostManagerTest, AnItemOfARunningMultiplierLengthensIt) {
   Start();
   boosts->Initialize();

@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/CartoonUi.h"
 #include "scenes/MainScreen.h"
 #include "scenes/ManagersUi.h"
@@ -64,6 +65,33 @@ TEST_F(ManagersUiTest, TheBoostPopupOpensFromTheMainScreenAndOffersAVideo) {
   EXPECT_TRUE(boosts->boostVFX->activeSelf());
   ASSERT_TRUE(ButtonAt(boosts->targetPopup, "Card/CloseButton")->Click());
   EXPECT_FALSE(boosts->targetPopup->activeSelf());
+}
+
+// However many multipliers run at once, each has a slot of its own inside the popup's panel.
+TEST_F(ManagersUiTest, EveryRunningBoostHasASlotInsideThePopup) {
+  GameObject* popups = CartoonUi::ScreenCanvas(scene, "Popups", 100);
+  BoostManager* boosts = BuildBoostPopup(scene, popups);
+  boosts->Initialize();
+  boosts->ShowPopup(true);
+  GameObject* panel = boosts->targetPopup->Find("Card/ActiveBoosts");
+  ASSERT_NE(panel, nullptr);
+  Rect inside = panel->GetComponent<RectTransform>()->rectInCanvas();
+  for (int running : {1, 3, 5, 7}) {
+    SCOPED_TRACE(running);
+    Current().boost.boosts.clear();
+    for (int i = 0; i < running; ++i) Current().boost.boosts.push_back({600, 2 + i, 600});
+    boosts->TotalEffectiveCompute();
+    scene.Step(kDt);  // laid out after the frame's updates
+    std::vector<Rect> shown;
+    for (Image* slot : boosts->boostItem)
+      if (slot->gameObject()->activeInHierarchy()) shown.push_back(slot->gameObject()->GetComponent<RectTransform>()->rectInCanvas());
+    ASSERT_EQ(static_cast<int>(shown.size()), running);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_GE(shown[i].x, inside.x);
+      EXPECT_LE(shown[i].x + shown[i].width, inside.x + inside.width);
+      if (i > 0) EXPECT_GE(shown[i].x, shown[i - 1].x + shown[i - 1].width) << "slots never overlap";
+    }
+  }
 }
 
 TEST_F(ManagersUiTest, TheNextFloorPanelsAreWiredToTheBarrier) {
