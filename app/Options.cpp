@@ -12,8 +12,9 @@ const char* UsageText() {
          "  --scene NAME         start in the scene NAME (Loading, Game, Demo, Smoke; default Loading)\n"
          "  --data-dir DIR       keep preferences and the event log in DIR\n"
          "                       (default $XDG_DATA_HOME/idle-restaurant or ~/.local/share/idle-restaurant)\n"
-         "  --config FILE        tuning values (default assets/configuration.json)\n"
-         "  --settings FILE      addresses and identifiers (default assets/settings.json)\n"
+         "  --assets DIR         the game's assets (default: share/idle-restaurant beside the program's bin/)\n"
+         "  --config FILE        tuning values (default configuration.json in the assets)\n"
+         "  --settings FILE      addresses and identifiers (default settings.json in the assets)\n"
          "  --seed N             seed the shared random generator\n"
          "  --culture NAME       number and date culture: en-US, en-GB, de-DE, fr-FR, ja-JP\n"
          "  --dt SECONDS         headless frame step (default 1/60)\n"
@@ -55,6 +56,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.headless = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return false;
     } else if (a == "--config") {
       if (!value(o.configPath)) return false;
     } else if (a == "--settings") {

@@ -10,6 +10,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   std::string dataDir;
+  std::string assetsDir;  // empty: found from the program's own location
   std::string configPath;
   std::string settingsPath;
   std::optional<uint64_t> seed;

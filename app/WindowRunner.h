@@ -9,6 +9,7 @@ struct WindowOptions {
   int frames = -1;             // stop after this many frames; -1 runs until the window closes
   std::string screenshotPath;  // when set, the last frame is saved there as PNG
   std::string assetsDir;       // holds art/ with the SVG sprites
+  std::string title;           // the window's title bar
 };
 
 // 0 on a normal end; non-zero (with a message on stderr) when SDL cannot open the window.

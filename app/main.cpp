@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "app/InstallLayout.h"
 #include "app/Options.h"
 #include "app/WindowRunner.h"
 #include "platform/Application.h"
@@ -17,8 +18,10 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "platform/TimeServiceLauncher.h"
 #include "platform/audio/AudioPlayer.h"
 #include "scenes/GameContent.h"
+#include "services/Settings.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -95,7 +98,12 @@ int main(int argc, char** argv) {
   PreferenceStore::SetCurrent(prefs.get());
 
   LaunchOptions launch;
-  launch.assetsDir = IDLE_ASSETS_DIR;
+  launch.assetsDir = options.assetsDir;
+  if (launch.assetsDir.empty()) launch.assetsDir = InstallLayout::FindAssets(InstallLayout::ExecutableDir(), error);
+  if (launch.assetsDir.empty()) {
+    std::cerr << "idle-restaurant: " << error << "\n";
+    return 1;
+  }
   launch.configPath = options.configPath;
   launch.settingsPath = options.settingsPath;
   launch.headless = options.headless;
@@ -103,6 +111,11 @@ int main(int argc, char** argv) {
     std::cerr << "idle-restaurant: " << error << "\n";
     return 1;
   }
+  // A window started from the desktop menu has no script to start the time service beside it.
+  TimeServiceLauncher timeService;
+  if (!options.headless)
+    timeService.StartIfNeeded(Settings::Current().timeServiceHost,
+                              InstallLayout::FindTimeService(InstallLayout::ExecutableDir()));
   if (!SceneManager::Has(options.scene)) {
     std::cerr << "idle-restaurant: there is no scene '" << options.scene << "' (see --help)\n";
     return 2;
@@ -119,6 +132,7 @@ int main(int argc, char** argv) {
     window.frames = options.frames;
     window.screenshotPath = options.screenshot;
     window.assetsDir = launch.assetsDir;
+    window.title = kGameTitle;
     code = RunWindow(window);
   }
   SceneManager::Shutdown();

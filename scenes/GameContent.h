@@ -4,6 +4,11 @@
 
 #include <string>
 
+// The game's name as players see it: the window, the loading screen, the roof's sign. The
+// program, the package, the data folder and the saved record's key keep "idle-restaurant" so
+// saves and installs from before the name keep working.
+inline constexpr const char kGameTitle[] = "Spoonscraper";
+
 struct LaunchOptions {
   std::string assetsDir;
   std::string configPath;    // empty: assets/configuration.json
