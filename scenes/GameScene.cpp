@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "production/ProductionBindings.h"
 #include "scenes/CartoonUi.h"
+#include "scenes/GameContent.h"
 #include "scenes/MainScreen.h"
 #include "scenes/ManagerPopupsUi.h"
 #include "scenes/ManagersUi.h"
@@ -96,7 +97,7 @@ void BuildBillboard(Scene& scene, GameObject* roof) {
   canvas->worldScale = 1 / kPixelsPerUnit;
   canvas->worldSize = {236, 62};
   board->AddComponent<RectTransform>();
-  Text* name = UI::Label(scene, "Name", board, "Idle Restaurant", 34, UI::kRibbon, {0.5f, 0.5f}, {0, 0}, {228, 58});
+  Text* name = UI::Label(scene, "Name", board, kGameTitle, 34, UI::kRibbon, {0.5f, 0.5f}, {0, 0}, {228, 58});
   name->outline = false;
 }
 

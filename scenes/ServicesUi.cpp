@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/CartoonUi.h"
+#include "scenes/GameContent.h"
 #include "services/AdsControl.h"
 #include "services/AnalyticsVexa.h"
 #include "services/AutoHide.h"
@@ -207,8 +208,8 @@ void BuildLoadingScene(Scene& scene) {
   UI::Paint(UI::Stretched(scene, "Background", canvas), Color::FromHex(0xFFB84DFF))->raycastTarget = false;
   UI::Picture(UI::Element(scene, "Rays", canvas, {0.5f, 0.5f}, {0, 200}, {820, 820}), "ui/rays");
   UI::Picture(UI::Element(scene, "Logo", canvas, {0.5f, 0.5f}, {0, 200}, {300, 300}), "ui/emblem");
-  UI::Label(scene, "Title", canvas, "Idle Restaurant", 58, Color::White(), {0.5f, 0.5f}, {0, 0}, {520, 84});
-  UI::Ribbon(scene, "Subtitle", canvas, "Tycoon", {0.5f, 0.5f}, {0, -80}, {300, 75});
+  UI::Label(scene, "Title", canvas, kGameTitle, 58, Color::White(), {0.5f, 0.5f}, {0, 0}, {520, 84});
+  UI::Ribbon(scene, "Subtitle", canvas, "Restaurant Tower", {0.5f, 0.5f}, {0, -80}, {300, 75});
 
   Image* fill = UI::ProgressBar(scene, "ProgressBar", canvas, {0.5f, 0}, {0, 230}, {420, 52});
   Text* percent = UI::Label(scene, "Percent", fill->gameObject()->parent(), "0%", 28, Color::White(), {0.5f, 0.5f},

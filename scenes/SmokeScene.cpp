@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameContent.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void BuildSmokeScene(Scene& scene) {
   canvasObject->AddComponent<RectTransform>();
 
   GameObject* title = UiObject(scene, "Title", canvasObject, {0.5f, 1}, {0, -90}, {500, 70});
-  AddText(title, "Idle Restaurant", 44, Color::White());
+  AddText(title, kGameTitle, 44, Color::White());
 
   GameObject* taps = UiObject(scene, "Taps", canvasObject, {0.5f, 1}, {0, -180}, {400, 50});
   Text* tapsText = AddText(taps, "Taps: 0", 30, Color::White());

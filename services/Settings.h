@@ -11,8 +11,8 @@ struct Settings {
   std::string adsGameId = "idle-restaurant-android";  // the game under which ads are initialised
   std::string adsGameIdIos = "idle-restaurant-ios";   // kept for the iOS build; nothing reads it
   std::string adsPlacement = "rewardedVideo";         // placement of rewarded videos
-  std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.idlerestaurant.tycoon";
-  std::string socialPageUrl = "https://www.facebook.com/idlerestaurant.tycoon";
+  std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.spoonscraper.game";
+  std::string socialPageUrl = "https://www.facebook.com/spoonscraper";
   std::string analyticsCollectorUrl;                  // empty: events stay in the local log
   std::string timeServiceHost = "127.0.0.1:8765";     // host[:port] of the time endpoint
 
