@@ -86,9 +86,14 @@ TEST_F(TimeServerTest, AnswersNothingElse) {
       {"another method", "POST /index.php?index=get_time HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 404},
       {"not a request line", "hello\r\n\r\n", 400},
       {"no version", "GET /index.php?index=get_time\r\n\r\n", 400},
-      {"a head over the cap", "GET /index.php?index=get_time HTTP/1.1\r\nX-Pad: " + std::string(9000, 'a') +
-                                  "\r\n\r\n",
-       431},
+      // The HTTP library caps each head line at 8192 bytes and answers a longer one with 400.
+      {"a head line over the cap", "GET /index.php?index=get_time HTTP/1.1\r\nX-Pad: " + std::string(9000, 'a') +
+                                       "\r\n\r\n",
+       400},
+      {"a target over the cap", "GET /index.php?index=get_time&x=" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414},
+      {"a body over the cap", "POST /index.php?index=get_time HTTP/1.1\r\nContent-Length: 5000\r\n\r\n" +
+                                  std::string(5000, 'a'),
+       413},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
