@@ -137,7 +137,6 @@ TEST(BalancePlanTest, AStandingBarrierIsStartedOnceAffordableAndNeverCountsAsALi
   EXPECT_EQ(barrier->delay, 300);
   // Floor 2 (0-based) costs 100 * 2^2 * 2^(2 / 2) = 800; the barrier a factor 2 less.
   EXPECT_EQ(barrier->price, 400);
-  EXPECT_EQ(barrier->rankPrice, 1200);
   std::optional<Candidate> pick = BalancePlan::Choose(candidates, barrier->price, 1);
   ASSERT_TRUE(pick);
   EXPECT_EQ(pick->kind, PurchaseKind::Barrier);
@@ -150,7 +149,7 @@ TEST(BalancePlanTest, ThePlayerSavesForWhatPaysForItselfSoonest) {
   auto candidate = [](double price, double gain) {
     Candidate c;
     c.kind = PurchaseKind::KitchenLevel;
-    c.price = c.rankPrice = price;
+    c.price = price;
     c.gain = gain;
     return c;
   };

@@ -90,7 +90,6 @@ double BalancePlan::IdleIncome(const ChainView& view) const {
 Candidate BalancePlan::Worth(Candidate candidate, const ChainView& before, const ChainView& after,
                              Location stage) const {
   candidate.gain = Estimate(after) - Estimate(before);
-  if (candidate.rankPrice == 0) candidate.rankPrice = candidate.price;
   if (candidate.kind == PurchaseKind::Hire) {
     candidate.liftsBottleneck = true;
   } else if (candidate.kind != PurchaseKind::Barrier) {
@@ -156,7 +155,8 @@ std::vector<Candidate> BalancePlan::Candidates(const Restaurant& restaurant) con
     after.kitchen.push_back(p.totalExtraction);
     after.transporter.push_back(p.transporter);
     after.kitchenManaged.push_back(false);
-    after.elevator = process_.GetElevatorProperties(Shaft(floors + 1), restaurant.elevator.level).transportation;
+    // The longer shaft slows the elevator, but a player judges a floor by its kitchen; judged
+    // with the shaft, a floor on top of a slow elevator would never look worth buying.
     double floorPrice = process_.GetFloorPrice(floors);
     Candidate c;
     c.floor = floors;
@@ -167,7 +167,6 @@ std::vector<Candidate> BalancePlan::Candidates(const Restaurant& restaurant) con
     } else if (barrier.state == BarrierState::Locked && k.unlockBarrierFactor != 0) {
       c.kind = PurchaseKind::Barrier;
       c.price = floorPrice / k.unlockBarrierFactor;
-      c.rankPrice = c.price + floorPrice;
       int entry = floors / k.barrierStep - 1;
       if (entry >= 0 && entry < static_cast<int>(configuration_.barrier.size()))
         c.delay = configuration_.barrier[entry].unlockDuration;
@@ -211,9 +210,9 @@ std::optional<Candidate> BalancePlan::Choose(const std::vector<Candidate>& candi
   const Candidate* best = nullptr;
   double soonest = 0;
   for (const Candidate& c : candidates) {
-    if (!(c.gain > 0) || !(c.rankPrice > 0)) continue;
-    double saving = c.rankPrice <= cash ? 0 : income > 0 ? (c.rankPrice - cash) / income : kNever;
-    double when = saving + c.delay + c.rankPrice / c.gain;
+    if (!(c.gain > 0) || !(c.price > 0)) continue;
+    double saving = c.price <= cash ? 0 : income > 0 ? (c.price - cash) / income : kNever;
+    double when = saving + c.delay + c.price / c.gain;
     if (when == kNever) continue;
     if (!best || when < soonest) best = &c, soonest = when;
   }

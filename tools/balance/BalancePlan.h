@@ -28,7 +28,6 @@ struct Candidate {
   int floor = 0;  // kitchen floor (0-based) of a kitchen level or a kitchen hire
   int steps = 1;  // levels of one press
   double price = 0;  // cash paid now
-  double rankPrice = 0;  // cash the purchase really takes (a barrier is worth its floor too)
   double gain = 0;  // rise of the player's income estimate, food per second
   double delay = 0;  // seconds between paying and the gain (a barrier's removal)
   // Raises a stage that limits income now, or puts a manager on an idle post. Barrier removals

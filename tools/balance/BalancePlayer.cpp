@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kIncomeWindow = 60;  // seconds of play the income is measured over
+constexpr double kWorthTapping = 0.02;  // share of the kitchens' output below which a floor is left alone
 
 Restaurant* Current() {
   DataManager* data = DataManager::Instance();
@@ -152,8 +153,7 @@ bool BalancePlayer::Play(BalanceRun& run, std::string& error) {
       continue;
     }
     if (played_ >= nextAction_) {
-      Act(run);
-      nextAction_ += options_.actionInterval;
+      nextAction_ += options_.actionInterval * Act(run);
     }
     Frame(run);
   }
@@ -194,9 +194,9 @@ void BalancePlayer::Sample(BalanceRun& run) {
   run.samples.push_back(s);
 }
 
-void BalancePlayer::Act(BalanceRun& run) {
+int BalancePlayer::Act(BalanceRun& run) {
   Restaurant* restaurant = Current();
-  if (!restaurant) return;
+  if (!restaurant) return 1;
   // A waiting offline amount is collected first, then a removed barrier is cleared.
   if (offlinePopup_->offlineCashGain > 0 && offlinePopup_->popup && offlinePopup_->popup->activeSelf()) {
     double gain = offlinePopup_->offlineCashGain;
@@ -205,12 +205,12 @@ void BalancePlayer::Act(BalanceRun& run) {
     offlinePopup_->Close(1);
     // Whatever the coins have not credited yet arrives over the next frames.
     offlinePending_ += std::max(gain - (Cash() - before), 0.0);
-    return;
+    return 1;
   }
   if (restaurant->barrier.state == BarrierState::Unlocked) {
     barrier_->UnlockBarrierFinal();
     run.events.push_back({time_, played_, "barrier cleared"});
-    return;
+    return 1;
   }
 
   BalancePlan plan(configuration_, Distances(), options_.tapShare);
@@ -224,10 +224,21 @@ void BalancePlayer::Act(BalanceRun& run) {
   if (canBuy && lastWasTap_) {
     lastWasTap_ = false;
     Buy(*choice, run);
-    return;
+    return Taps(*choice);
   }
   lastWasTap_ = Tap();
-  if (!lastWasTap_ && canBuy) Buy(*choice, run);
+  if (lastWasTap_ || !canBuy) return 1;
+  Buy(*choice, run);
+  return Taps(*choice);
+}
+
+int BalancePlayer::Taps(const Candidate& c) {
+  switch (c.kind) {
+    case PurchaseKind::Floor:
+    case PurchaseKind::Barrier: return 1;  // the button on the roof panel
+    case PurchaseKind::Hire: return 3;  // open the roster, hire, close
+    default: return 2 + c.steps;  // open the popup, press once per level, close
+  }
 }
 
 bool BalancePlayer::Tap() {
@@ -245,8 +256,13 @@ bool BalancePlayer::Tap() {
     elevator->StartTransport();
     return true;
   }
+  double kitchens = 0;
+  for (KitchenController* k : game_->kitchenController)
+    kitchens += k->kitchenProperties.totalExtraction * k->kitchenProperties.transporter;
   for (KitchenController* k : game_->kitchenController) {
     if (Managed(k->managerController)) continue;
+    // Nobody keeps tapping a floor that cooks a crumb of what the others cook.
+    if (k->kitchenProperties.totalExtraction * k->kitchenProperties.transporter < kWorthTapping * kitchens) continue;
     if (std::all_of(k->transporterController.begin(), k->transporterController.end(),
                     [](const TransporterController* t) { return t->isIdle; })) {
       k->StartWorking();

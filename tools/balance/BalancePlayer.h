@@ -58,7 +58,9 @@ class BalancePlayer {
  private:
   bool Find(std::string& error);
   void Frame(BalanceRun& run);
-  void Act(BalanceRun& run);
+  // One step of the player; the taps it took, each taking actionInterval.
+  int Act(BalanceRun& run);
+  static int Taps(const Candidate& candidate);
   bool Tap();
   bool Buy(const Candidate& candidate, BalanceRun& run);
   void TakeBreak(const BalanceBreak& pause, BalanceRun& run);
