@@ -42,7 +42,9 @@ bool DataManager::AutoSave() {
   if (writer->Busy()) return false;  // one write at a time; what changed goes into the next
   StampNow();
   lastWrite = Clock::SteadySeconds();
-  return writer->Write(Key(), ToJsonText(database));
+  // A copy is all the frame pays; the worker turns it into text and commits it.
+  auto snapshot = std::make_shared<const Database>(database);
+  return writer->Write(Key(), [snapshot] { return ToJsonText(*snapshot); });
 }
 
 void DataManager::WaitForWriter() {

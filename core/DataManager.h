@@ -30,7 +30,7 @@ class DataManager : public Singleton<DataManager> {
   void Awake() override { LoadDatabase(); }
   // The scene's first frame: the player is told when the save could not be read.
   void Start() override;
-  // Autosave: stamps and serialises the record here, and stores it off the main thread.
+  // Autosave: stamps and copies the record here; the text is made and stored off the main thread.
   void Update(float dt) override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
@@ -41,7 +41,7 @@ class DataManager : public Singleton<DataManager> {
   // False when it could not be stored: saveProblem says why and the player is told once per
   // distinct reason.
   bool SaveDatabase();
-  // The autosave's work on the main thread: stamps dateTime and hands the record's text to the
+  // The autosave's work on the main thread: stamps dateTime and hands a copy of the record to the
   // background writer. False when nothing was handed over (paused, a write still in flight, no
   // store that can be written).
   bool AutoSave();

@@ -18,13 +18,13 @@ PreferenceWriter::~PreferenceWriter() {
   worker.join();
 }
 
-bool PreferenceWriter::Write(std::string newKey, std::string newText) {
+bool PreferenceWriter::Write(std::string newKey, std::function<std::string()> newMakeText) {
   {
     std::lock_guard lock(mutex);
     if (busy) return false;
     busy = true;
     key = std::move(newKey);
-    text = std::move(newText);
+    makeText = std::move(newMakeText);
     outcome.reset();
   }
   changed.notify_all();
@@ -53,8 +53,11 @@ void PreferenceWriter::Run() {
     changed.wait(lock, [this] { return busy || stopping; });
     if (!busy) return;  // stopping with nothing to write
     std::string jobKey = std::move(key);
-    std::string jobText = std::move(text);
+    std::function<std::string()> job = std::move(makeText);
+    makeText = nullptr;
     lock.unlock();
+    std::string jobText = job ? job() : std::string();
+    job = nullptr;  // the snapshot goes before the disk wait
     Outcome result;
     std::string openError;
     // Opened again after a failure: the next write may find the file usable.

@@ -1,9 +1,10 @@
 #pragma once
 // Stores preference texts off the main thread, through a connection of its own to the preference
-// database, so the disk sync of a write never stalls a frame. One write at a time: the next text
-// is accepted only once the previous one has finished. Called from the main thread only.
+// database, so neither making the text nor the disk sync stalls a frame. One write at a time: the
+// next is accepted only once the previous one has finished. Called from the main thread only.
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,8 +27,10 @@ class PreferenceWriter {
   PreferenceWriter(const PreferenceWriter&) = delete;
   PreferenceWriter& operator=(const PreferenceWriter&) = delete;
 
-  // Hands the text over and returns at once; false, with nothing taken, while a write is in flight.
-  bool Write(std::string key, std::string text);
+  // Makes the text on the worker and stores it under key; returns at once. makeText must own
+  // what it reads (a snapshot), since the caller goes on changing the original. False, with
+  // nothing taken, while a write is in flight.
+  bool Write(std::string key, std::function<std::string()> makeText);
   bool Busy() const;
   // The outcome of a write that finished since the last call, once.
   std::optional<Outcome> TakeOutcome();
@@ -43,7 +46,7 @@ class PreferenceWriter {
   bool busy = false;  // a job is waiting or being written
   bool stopping = false;
   std::string key;
-  std::string text;
+  std::function<std::string()> makeText;
   std::optional<Outcome> outcome;
   std::unique_ptr<PreferenceStore> store;  // the worker's own; touched on the worker thread only
   std::thread worker;
