@@ -4,6 +4,7 @@
 // (ladder, ground, special, air, wall, after every branch); turning and skins; animation;
 // physics; aim; pauses; console binding.
 
+#include <algorithm>
 #include <cmath>
 
 #include "demo/Bullet.h"
@@ -225,12 +226,14 @@ void Player::Combat(float dt) {
 }
 
 void Player::FireHeld(float& timer, float rate, float dt, int bullets, bool spread) {
-  if (timer > 0) {
-    timer -= dt;
-    return;
+  // The timer is seconds to the next shot, counted down in the same frame that may fire, and
+  // each shot is due `rate` after the previous one was due, so shots come exactly `rate` apart.
+  constexpr float kDueTolerance = 1e-4f;  // seconds; float sums of frame times are inexact
+  if (timer <= kDueTolerance) {
+    for (int i = 0; i < bullets; ++i) SpawnBullet(spread);
+    timer = std::max(timer, -rate) + rate;  // on schedule; a long stall owes at most one shot
   }
-  for (int i = 0; i < bullets; ++i) SpawnBullet(spread);
-  timer = rate;
+  timer -= dt;
 }
 
 void Player::SpawnBullet(bool spread) {
@@ -326,7 +329,10 @@ void Player::LadderMovement() {
     currentState = S::ladderIdle;
     velocity.y = 0;
   }
-  const float side = right ? (isGrounded ? -runSpeed : runSpeed) : (isGrounded ? runSpeed : -runSpeed);
+  // W and S lean the hero the way he faces: on the ladder that holds him to it, and where he
+  // stands at its top or foot he steps off that way. Leaning the other way would turn him round
+  // every frame.
+  const float side = right ? runSpeed : -runSpeed;
   if (UpHeld()) {
     currentState = S::ladderClimbUp;
     velocity.y = walkSpeed;

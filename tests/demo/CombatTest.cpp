@@ -52,10 +52,7 @@ TEST_F(CombatTest, TheShotgunFiresTwentyOneBulletsEveryFourTenthsOfASecondWhileH
   EXPECT_EQ(shots[0].first, 0);  // at once on the press
   for (size_t i = 0; i < shots.size(); ++i) {
     EXPECT_EQ(shots[i].second, 21u) << i;
-    if (i == 0) continue;
-    const double gap = (shots[i].first - shots[i - 1].first) / 60.0;
-    EXPECT_GE(gap, 0.4 - 1e-9) << i;
-    EXPECT_LE(gap, 0.4 + 2.0 / 60) << i;
+    if (i > 0) EXPECT_EQ(shots[i].first - shots[i - 1].first, 24) << "0.4 s at 60 frames a second, shot " << i;
   }
   Frames(30);
   EXPECT_EQ(Bullets(), 84u);  // nothing more once released
@@ -104,10 +101,10 @@ TEST_F(CombatTest, PistolAndMachineGunFireOneBulletPerFireRate) {
     ASSERT_EQ(shots.size(), 3u);
     for (size_t i = 0; i < shots.size(); ++i) {
       EXPECT_EQ(shots[i].second, 1u);
-      if (i > 0) {
-        EXPECT_GE((shots[i].first - shots[i - 1].first) / 60.0, 0.3 - 1e-9);
-      }
+      if (i > 0) EXPECT_EQ(shots[i].first - shots[i - 1].first, 18) << "0.3 s at 60 frames a second, shot " << i;
     }
+    // A long hold keeps the rate without drifting: a shot at 0 s and every 0.3 s up to 9.9 s.
+    EXPECT_EQ(Hold(600).size(), 34u);
   }
 }
 

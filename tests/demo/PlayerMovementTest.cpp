@@ -250,6 +250,43 @@ TEST_F(PlayerMovementTest, TheLadderHoldsTheHeroAndClimbsItOntoThePlatform) {
   EXPECT_FLOAT_EQ(hero->body()->gravityScale, hero->bodyGravity);
 }
 
+// Holding W or S on the ladder, where the hero stands at its foot or reaches its top, never turns
+// him round frame after frame: he climbs on or steps off the way he faces.
+TEST_F(PlayerMovementTest, HoldingALadderKeyNeverFlipsTheHerosFacing) {
+  struct Case { const char* name; bool faceRight; KeyCode key; int frames; } cases[] = {
+      {"at the foot with S, facing the platform", true, KeyCode::S, 60},
+      {"at the foot with S, facing away", false, KeyCode::S, 60},
+      {"up to the top with W", true, KeyCode::W, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    level->GroundBlock("Floor", -10, -3, 30, 3);
+    level->Ladder(3.4f, 0, 6.2f);
+    level->GroundBlock("Platform", 4, -3, 10, 8);
+    MakeHero({3.3f, 0.02f});
+    Frames(5);
+    hero->Face(c.faceRight);
+    Frames(2);
+    ASSERT_EQ(State(), S::ladderIdle);
+    Key(c.key, true);
+    int turns = 0;
+    float facing = hero->transform()->localScale.x;
+    for (int i = 0; i < c.frames; ++i) {
+      Frames(1);
+      float now = hero->transform()->localScale.x;
+      turns += (now > 0) != (facing > 0);
+      facing = now;
+    }
+    Key(c.key, false);
+    EXPECT_EQ(turns, 0);
+    if (c.key == KeyCode::W) {
+      EXPECT_NEAR(HeroAt().y, 5, 0.05f) << "on the platform";
+      EXPECT_GT(HeroAt().x, 4.2f);
+    }
+  }
+}
+
 TEST_F(PlayerMovementTest, LetGoOfTheLadderKeysAndTheHeroHangsStill) {
   level->GroundBlock("Floor", -10, -3, 30, 3);
   level->Ladder(3.4f, 0, 6.2f);
