@@ -19,70 +19,50 @@ std::atomic<long long> steadyHeldTicks{0};
 
 long long SteadyNowTicks() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
-long long FloorDiv(long long a, long long b) {
-  long long q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 Ticks SecondsToTicks(double seconds) {
   std::chrono::duration<double> span(seconds);
   return std::chrono::round<Ticks>(span);
 }
 
+// The calendar date of a reading; a day past the month's end runs on into the next month.
+std::chrono::sys_days CivilDay(int year, int month, int day) {
+  using namespace std::chrono;
+  return sys_days(std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) / 1) +
+         days(day - 1);
+}
+
 }  // namespace
 
-long long Clock::DaysFromCivil(int year, int month, int day) {
-  // Howard Hinnant's days-from-civil: eras of 400 years starting in March.
-  long long y = static_cast<long long>(year) - (month <= 2 ? 1 : 0);
-  long long era = FloorDiv(y, 400);
-  long long yoe = y - era * 400;
-  long long mp = (month + 9) % 12;
-  long long doy = (153 * mp + 2) / 5 + day - 1;
-  long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-int Clock::DaysInMonth(int year, int month) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
-}
-
 double LocalDateTime::ToCivilSeconds() const {
-  long long days = Clock::DaysFromCivil(year, month, day);
-  long long whole = days * 86400 + hour * 3600LL + minute * 60LL + second;
-  return static_cast<double>(whole) + millisecond / 1000.0;
+  using namespace std::chrono;
+  auto moment = CivilDay(year, month, day) + hours(hour) + minutes(minute) + seconds(second);
+  return static_cast<double>(moment.time_since_epoch().count()) + millisecond / 1000.0;
 }
 
 LocalDateTime LocalDateTime::FromCivilSeconds(double seconds) {
-  long long totalMs = std::llround(seconds * 1000.0);
-  long long days = FloorDiv(totalMs, 86400000LL);
-  long long msOfDay = totalMs - days * 86400000LL;
-
-  // Inverse of DaysFromCivil.
-  long long z = days + 719468;
-  long long era = FloorDiv(z, 146097);
-  long long doe = z - era * 146097;
-  long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  long long mp = (5 * doy + 2) / 153;
-
+  using namespace std::chrono;
+  sys_time<milliseconds> moment{milliseconds(std::llround(seconds * 1000.0))};
+  sys_days date = floor<days>(moment);
+  year_month_day ymd(date);
+  hh_mm_ss<milliseconds> time(moment - date);
   LocalDateTime t;
-  t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
-  t.hour = static_cast<int>(msOfDay / 3600000);
-  t.minute = static_cast<int>(msOfDay / 60000 % 60);
-  t.second = static_cast<int>(msOfDay / 1000 % 60);
-  t.millisecond = static_cast<int>(msOfDay % 1000);
+  t.year = static_cast<int>(ymd.year());
+  t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  t.hour = static_cast<int>(time.hours().count());
+  t.minute = static_cast<int>(time.minutes().count());
+  t.second = static_cast<int>(time.seconds().count());
+  t.millisecond = static_cast<int>(time.subseconds().count());
   return t;
 }
 
 bool LocalDateTime::IsValid() const {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= Clock::DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
-         minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0 && millisecond <= 999;
+  using namespace std::chrono;
+  year_month_day date(std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                      std::chrono::day(static_cast<unsigned>(day)));
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && date.ok() &&
+         hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
+         millisecond >= 0 && millisecond <= 999;
 }
 
 Clock::TimePoint Clock::Now() {

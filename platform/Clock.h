@@ -55,8 +55,4 @@ class Clock {
   // Tests: held, SteadySeconds stands still and moves only by AdvanceSteady.
   static void HoldSteady(bool held);
   static void AdvanceSteady(double seconds);
-
-  // Days since 1970-01-01 of a proleptic Gregorian date.
-  static long long DaysFromCivil(int year, int month, int day);
-  static int DaysInMonth(int year, int month);
 };

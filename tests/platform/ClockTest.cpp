@@ -93,9 +93,11 @@ TEST_F(ClockTest, CivilSecondsMatchTheSystemCalendar) {
 
 TEST_F(ClockTest, ValidityOfFields) {
   EXPECT_TRUE((LocalDateTime{2024, 2, 29, 0, 0, 0}).IsValid());
+  EXPECT_TRUE((LocalDateTime{2000, 2, 29, 0, 0, 0}).IsValid());
   const LocalDateTime bad[] = {
       {2026, 2, 29, 0, 0, 0}, {2026, 13, 1, 0, 0, 0}, {2026, 0, 1, 0, 0, 0}, {2026, 4, 31, 0, 0, 0},
       {2026, 1, 1, 24, 0, 0}, {2026, 1, 1, 0, 60, 0}, {2026, 1, 1, 0, 0, 60}, {0, 1, 1, 0, 0, 0},
+      {2100, 2, 29, 0, 0, 0}, {10000, 1, 1, 0, 0, 0}, {2026, 1, 32, 0, 0, 0},
   };
   for (const LocalDateTime& m : bad) EXPECT_FALSE(m.IsValid()) << m.month << "/" << m.day;
 }
