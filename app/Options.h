@@ -23,4 +23,5 @@ struct Options {
 
 // False with a message for an unknown option or a bad value.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-const char* UsageText();
+// The --help text, made from the same definitions as the parsing.
+std::string UsageText();

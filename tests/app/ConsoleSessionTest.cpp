@@ -60,8 +60,8 @@ TEST(ConsoleSessionTest, HelpListsEveryOption) {
     while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     pclose(p);
   }
-  for (const char* option : {"--headless", "--data-dir", "--config", "--settings", "--seed", "--culture", "--scene",
-                             "--dt", "--frames", "--screenshot"})
+  for (const char* option : {"--headless", "--data-dir", "--assets", "--config", "--settings", "--seed", "--culture",
+                             "--scene", "--dt", "--frames", "--screenshot"})
     EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
@@ -90,7 +90,10 @@ TEST(ConsoleSessionTest, BadOptionsStopWithAMessage) {
                  Case{"--seed -1", "--seed needs a whole number"},
                  Case{"--data-dir ''", "--data-dir needs a value, got an empty one"},
                  Case{"--config ''", "--config needs a value, got an empty one"},
-                 Case{"--settings ''", "--settings needs a value, got an empty one"}}) {
+                 Case{"--settings ''", "--settings needs a value, got an empty one"},
+                 Case{"--assets ''", "--assets needs a value, got an empty one"},
+                 Case{"--sed 4", "unknown option '--sed' (see --help)"},
+                 Case{"Smoke", "unknown option 'Smoke' (see --help)"}}) {
     std::string out;
     int status = RunGame(std::string(c.args) + " --headless --scene Smoke", out);
     ASSERT_TRUE(WIFEXITED(status)) << c.args;
