@@ -101,6 +101,7 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool erasing_ = false;
+  bool keptAcrossScenes_ = false;  // top-level objects only (Scene::DontDestroyOnLoad)
 };
 
 template <class T>

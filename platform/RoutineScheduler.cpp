@@ -79,6 +79,22 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   return false;
 }
 
+void RoutineScheduler::Adopt(RoutineScheduler& from, const Component* owner, double timeShift) {
+  for (auto& e : from.entries_) {
+    if (!e.handle || e.owner != owner || e.stopRequested) continue;
+    auto& p = e.handle.promise();
+    p.scheduler = this;
+    p.slot = static_cast<uint32_t>(entries_.size());
+    p.wakeAt += timeShift;
+    p.logicalTime += timeShift;
+    entries_.push_back(Entry{e.handle, e.owner, e.id, 0, false});  // frame 0: due from the first frame
+    ++live_;
+    e.handle = {};
+    e.owner = nullptr;
+    --from.live_;
+  }
+}
+
 void RoutineScheduler::Resume(double now) {
   const uint64_t frame = frame_;
   const size_t count = entries_.size();

@@ -30,6 +30,10 @@ class RoutineScheduler {
 
   size_t Count() const { return live_; }
 
+  // Takes over the routines of owner from another scheduler (an object kept across a scene
+  // change); due times move by timeShift seconds onto this scheduler's clock. Handles stay valid.
+  void Adopt(RoutineScheduler& from, const Component* owner, double timeShift);
+
  private:
   struct Entry {
     Routine::Handle handle;
@@ -43,7 +47,7 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<Entry> entries_;
-  uint64_t nextId_ = 1;
+  static inline uint64_t nextId_ = 1;  // shared, so a handle means one routine in any scene
   uint64_t frame_ = 0;
   uint32_t running_ = UINT32_MAX;  // slot being resumed, whose frame must not be destroyed yet
   size_t live_ = 0;

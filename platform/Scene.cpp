@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <cassert>
 
 static Scene* currentScene = nullptr;
 
@@ -83,6 +84,56 @@ GameObject* Scene::Find(std::string_view objectName) const {
 void Scene::Destroy(GameObject* object) {
   if (!object || object == root_.get() || object->destroyed_) return;
   pendingDestroy_.push_back(object);
+}
+
+void Scene::DontDestroyOnLoad(GameObject* object) {
+  if (!object || object->scene_ != this || object->destroyed_) return;
+  GameObject* top = object;
+  while (top->parent_ && top->parent_ != root_.get()) top = top->parent_;
+  top->keptAcrossScenes_ = true;
+}
+
+void Scene::HandOverKeptObjects(Scene& next) {
+  assert(!inFrame_ && !next.inFrame_);
+  auto& roots = root_->children_;
+  for (size_t i = 0; i < roots.size();) {
+    GameObject* o = roots[i].get();
+    if (!o->keptAcrossScenes_ || o->destroyed_) {
+      ++i;
+      continue;
+    }
+    std::unique_ptr<GameObject> owned = std::move(roots[i]);
+    roots.erase(roots.begin() + static_cast<std::ptrdiff_t>(i));
+    owned->parent_ = next.root_.get();
+    next.root_->children_.push_back(std::move(owned));
+    MoveRegistrations(o, next);
+  }
+  // A destroy asked for between frames still happens, now in the scene that holds the object.
+  std::erase_if(pendingDestroy_, [&](GameObject* o) {
+    if (o->scene_ != &next) return false;
+    next.pendingDestroy_.push_back(o);
+    return true;
+  });
+}
+
+void Scene::MoveRegistrations(GameObject* object, Scene& next) {
+  object->scene_ = &next;
+  // Waits are counted on each scene's own clock; what is left of them stays the same.
+  const double shift = next.time_ - time_;
+  for (const auto& owned : object->components_) {
+    Component* c = owned.get();
+    if (c->destroyed_) continue;
+    components_[c->sceneIndex_] = nullptr;
+    --liveComponents_;
+    ++holes_;
+    c->sceneIndex_ = next.components_.size();
+    next.components_.push_back(c);
+    ++next.liveComponents_;
+    if (std::erase(pendingStart_, c)) next.pendingStart_.push_back(c);
+    if (std::erase(pendingWake_, c)) next.pendingWake_.push_back(c);
+    next.routines_.Adopt(routines_, c, shift);
+  }
+  for (const auto& child : object->children_) MoveRegistrations(child.get(), next);
 }
 
 void Scene::TearDown(GameObject* object) {

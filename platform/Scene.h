@@ -30,6 +30,14 @@ class Scene {
   GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
   // Deferred to the end of the frame (or done at once between frames).
   void Destroy(GameObject* object);
+  // Keeps the object's top-level object, with everything under it, when another scene replaces
+  // this one: it moves into the new scene with its components as they are (no second Awake or
+  // Start) and its running routines, which keep their remaining wait. Kept objects should carry
+  // no physics bodies, which belong to the scene's physics world.
+  void DontDestroyOnLoad(GameObject* object);
+  // The scene manager's hand-over when `next` replaces this scene, between frames and before
+  // `next` wakes, so `next`'s own objects already find the kept ones.
+  void HandOverKeptObjects(Scene& next);
 
   // Objects created while building is held wake (Awake, OnEnable) only when the hold ends, so a
   // builder can wire references first. Holds nest.
@@ -82,6 +90,8 @@ class Scene {
   void Wake(Component* c);
   void TearDown(GameObject* object);
   void FlushDestroys();
+  // Moves the registrations of object and its subtree (components, waits to start, routines).
+  void MoveRegistrations(GameObject* object, Scene& next);
 
   std::string name_;
   std::unique_ptr<GameObject> root_;

@@ -36,7 +36,8 @@ std::unique_ptr<Scene> Build(const std::string& name) {
 }
 
 void Activate(std::unique_ptr<Scene> scene) {
-  S().current.reset();  // the old scene's objects are torn down first
+  if (S().current) S().current->HandOverKeptObjects(*scene);
+  S().current.reset();  // the old scene's other objects are torn down first
   S().current = std::move(scene);
   Scene::SetCurrent(S().current.get());
   S().current->ReleaseActivation();

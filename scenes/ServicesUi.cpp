@@ -168,7 +168,9 @@ SettingPopup* BuildSettingPopup(Scene& scene, GameObject* canvas) {
   panel->soundIconImage = effects.icon;
   panel->soundButtonImage = effects.button;
 
-  if (AdsControl* ads = scene.FindObjectOfType<AdsControl>(true)) {
+  // The launch's instance, which may have come from an earlier scene; this scene's own copy
+  // removes itself when it wakes.
+  if (AdsControl* ads = AdsControl::Instance()) {
     UI::ArtButton(scene, "SocialButton", card, "Like us", "ui/button_blue", {0.5f, 0}, {-100, 58}, {180, 60}, ads,
                   "ShowFB");
     UI::ArtButton(scene, "RateButton", card, "Rate us", "ui/button_orange", {0.5f, 0}, {100, 58}, {180, 60}, ads,

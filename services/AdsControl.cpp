@@ -29,6 +29,8 @@ void AdsControl::Awake() {
   RewardedVideoService& ads = RewardedVideoService::Current();
   if (ads.IsSupported()) ads.Initialize(AdsID_Android);
   options.resultCallback = [](ShowResult) {};
+  // One instance per launch: a video showing or loading goes on through a scene change.
+  scene()->DontDestroyOnLoad(gameObject());
 }
 
 void AdsControl::Update(float dt) {

@@ -1,8 +1,10 @@
 #include "services/AnalyticsVexa.h"
 
 #include "platform/Device.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
 #include "services/AnalyticsService.h"
 #include "services/AttributionService.h"
 
@@ -20,6 +22,14 @@ void StoreOne(const char* key) {
 }  // namespace
 
 void AnalyticsVexa::Awake() {
+  if (AnalyticsVexa* other = instance_.get(); other && other != this) {
+    scene()->Destroy(gameObject());
+    return;
+  }
+  instance_ = this;
+  serving_ = true;
+  // The waits below are game time of the whole launch, not of one scene.
+  scene()->DontDestroyOnLoad(gameObject());
   // A launch that ends before a wait is over sends nothing; the wait starts again next launch.
   if (StoredInt(kSixtyKey) <= 0) StartCoroutine(SendAfter(60, &AnalyticsVexa::Sixty_secs_ingame, kSixtyKey));
   if (StoredInt(kOneHundredEightyKey) <= 0)
@@ -32,7 +42,12 @@ Routine AnalyticsVexa::SendAfter(double seconds, void (*send)(), const char* sen
   StoreOne(sentKey);
 }
 
+void AnalyticsVexa::OnDestroy() {
+  if (instance_.get() == this) instance_ = ComponentRef<AnalyticsVexa>();
+}
+
 void AnalyticsVexa::Start() {
+  if (!serving_) return;
   // Read on the main thread: the device identifier lives in the preference store, and the
   // answer below may come on another thread.
   std::string deviceId = Device::UniqueIdentifier();

@@ -12,8 +12,11 @@ class AnalyticsVexa : public Component {
   static constexpr const char* kSixtyKey = "sesenta";
   static constexpr const char* kOneHundredEightyKey = "cientoOchenta";
 
+  // The first one created serves for the whole launch, across scene changes; a later one (the
+  // next scene's own) removes itself, so the onboarding waits run once.
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   static void VideoVisto();
   static void Sixty_secs_ingame();
@@ -35,4 +38,7 @@ class AnalyticsVexa : public Component {
  private:
   // Waits seconds of game time, sends, and marks the event sent under sentKey.
   Routine SendAfter(double seconds, void (*send)(), const char* sentKey);
+
+  static inline ComponentRef<AnalyticsVexa> instance_;
+  bool serving_ = false;  // this is the instance of the launch
 };

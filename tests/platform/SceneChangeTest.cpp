@@ -1,0 +1,116 @@
+// Objects kept across scene changes: they move into the next scene whole, keep their lifecycle
+// state and their running routines, and the next scene's objects find them when they wake.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+void Note(const Component* c, const std::string& what) {
+  calls.push_back(c->gameObject()->name + "." + what + (c->scene() ? " in " + c->scene()->name() : ""));
+}
+
+class Noted : public Component {
+ public:
+  void Awake() override { Note(this, "Awake"); }
+  void Start() override { Note(this, "Start"); }
+  void OnDestroy() override { Note(this, "OnDestroy"); }
+};
+
+// Keeps its own object (a child: its top object goes with it) and waits 10 seconds of game time.
+class Service : public Noted {
+ public:
+  RoutineHandle longWait;
+  void Awake() override {
+    Noted::Awake();
+    scene()->DontDestroyOnLoad(gameObject());
+    StartCoroutine(Ring(10));
+    longWait = StartCoroutine(Ring(100));
+  }
+  Routine Ring(double seconds) {
+    co_await WaitForSeconds(seconds);
+    calls.push_back("rang after " + std::to_string(seconds) + " at " + std::to_string(scene()->time()) + " in " +
+                    scene()->name());
+  }
+};
+
+// What a scene's own object sees when it wakes.
+class Looker : public Noted {
+ public:
+  void Awake() override {
+    Noted::Awake();
+    calls.push_back(std::string("sees the service: ") + (scene()->FindObjectOfType<Service>() ? "yes" : "no"));
+  }
+};
+
+class SceneChangeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    calls.clear();
+    SceneManager::Register("KeepFirst", [](Scene& scene) {
+      GameObject* top = scene.CreateGameObject("Services");
+      scene.CreateGameObject("Ads", top)->AddComponent<Service>();
+      scene.CreateGameObject("Hall")->AddComponent<Noted>();
+    });
+    SceneManager::Register("KeepNext", [](Scene& scene) { scene.CreateGameObject("Popup")->AddComponent<Looker>(); });
+  }
+  void TearDown() override { SceneManager::Shutdown(); }
+
+  // Frames of a quarter second, exact in binary, with scene swaps between them as the engine does.
+  static void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 4 + 0.5); ++i) {
+      SceneManager::ProcessPending();
+      Scene::Current()->Step(0.25);
+    }
+  }
+  static bool Called(const std::string& what) { return std::find(calls.begin(), calls.end(), what) != calls.end(); }
+};
+
+TEST_F(SceneChangeTest, AKeptObjectMovesIntoTheNextSceneWithItsStateAndItsWaits) {
+  ASSERT_TRUE(SceneManager::LoadNow("KeepFirst"));
+  Run(4);
+  Service* service = Scene::Current()->FindObjectOfType<Service>();
+  ASSERT_NE(service, nullptr);
+  GameObject* top = service->gameObject()->parent();
+
+  calls.clear();
+  SceneManager::LoadScene("KeepNext");
+  SceneManager::ProcessPending();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Hall.OnDestroy in KeepFirst", "Popup.Awake in KeepNext",
+                                             "sees the service: yes"}))
+      << "the kept object is neither woken nor started again";
+  EXPECT_EQ(service->scene(), Scene::Current());
+  EXPECT_EQ(top->scene(), Scene::Current());
+  EXPECT_EQ(Scene::Current()->roots().back().get(), top) << "the whole top object came along";
+  EXPECT_TRUE(service->IsRunning(service->longWait));
+
+  // The wait started in the first scene ends after its remaining 6 seconds, exactly.
+  calls.clear();
+  Run(5.75);
+  EXPECT_FALSE(Called("rang after 10.000000 at 5.750000 in KeepNext"));
+  Run(0.25);
+  EXPECT_TRUE(Called("rang after 10.000000 at 6.000000 in KeepNext")) << ::testing::PrintToString(calls);
+
+  // Kept for good: a second change carries it again, and its handle still stops its routine.
+  SceneManager::ReloadCurrent();
+  Run(0.25);
+  EXPECT_EQ(Scene::Current()->FindObjectOfType<Service>(), service);
+  service->StopCoroutine(service->longWait);
+  EXPECT_FALSE(service->IsRunning(service->longWait));
+
+  // Destroying it still ends it, in the scene that now holds it.
+  calls.clear();
+  Scene::Current()->Destroy(top);
+  Run(0.25);
+  EXPECT_EQ(calls, std::vector<std::string>{"Ads.OnDestroy in KeepNext"});
+}
+
+}  // namespace
