@@ -60,7 +60,11 @@ install(CODE "
     execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/idle-restaurant-timeserver\")
   endif()")
 
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/idle-restaurant
+# Only what the game reads; assets/ also holds the balance report and notes for the studio.
+install(FILES ${CMAKE_SOURCE_DIR}/assets/configuration.json ${CMAKE_SOURCE_DIR}/assets/settings.json
+              ${CMAKE_SOURCE_DIR}/assets/animations.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/idle-restaurant)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/art DESTINATION ${CMAKE_INSTALL_DATADIR}/idle-restaurant
         PATTERN "*.md" EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/idle-restaurant)
