@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "scenes/CartoonUi.h"
+#include "services/SettingPopup.h"
 #include "services/AdsControl.h"
 #include "services/AnalyticsVexa.h"
 #include "ServicesTestSupport.h"
@@ -19,11 +22,13 @@ class KeptServicesTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    // Both scenes carry the two objects, so either can be started on its own.
+    // Both scenes carry the two objects, so either can be started on its own; the settings
+    // panel binds its page buttons when the scene is built, before its own copy has removed itself.
     for (const char* name : {"ServicesFirst", "ServicesSecond"})
       SceneManager::Register(name, [](Scene& scene) {
         scene.CreateGameObject("AdsControl")->AddComponent<AdsControl>();
         scene.CreateGameObject("AnalyticsVexa")->AddComponent<AnalyticsVexa>();
+        BuildSettingPopup(scene, CartoonUi::ScreenCanvas(scene, "Canvas", 100));
       });
   }
   static void Play(double seconds) {
@@ -51,6 +56,13 @@ TEST_F(KeptServicesTest, TheFirstAdsAndAnalyticsObjectsServeTheWholeLaunch) {
   EXPECT_EQ(AdsControl::Instance(), ads);
   EXPECT_EQ(second.FindObjectsOfType<AdsControl>(true), std::vector<AdsControl*>{ads});
   EXPECT_EQ(second.FindObjectsOfType<AnalyticsVexa>(true).size(), 1u);
+  size_t opened = Application::openedUrls().size();
+  second.FindObjectOfType<SettingPopup>(true)->Show(true);
+  Button* social = FindButton(second.Find("Canvas"), "SettingPopup/Popup/Card/SocialButton");
+  ASSERT_NE(social, nullptr);
+  EXPECT_TRUE(social->Click()) << "the button reaches the instance that serves";
+  ASSERT_EQ(Application::openedUrls().size(), opened + 1);
+  EXPECT_EQ(Application::openedUrls().back(), Settings::Current().socialPageUrl);
 
   // The 60-second wait began in the first scene: it ends 60 seconds into the launch, once.
   Play(19.5);
