@@ -101,24 +101,26 @@ constexpr const char* kBegin = "<!-- balance report: written by build/tools/Bala
 constexpr const char* kEnd = "<!-- end of the balance report -->";
 
 // The report's section of the page.
-std::string Section(const BalanceRun& run, const std::string& command, const std::string& plotName) {
+std::string Section(const BalanceRun& run, const std::string& command, const std::string& plotName,
+                    const std::string& breaks) {
   std::ostringstream out;
   out << "## Measured: the scripted player\n\n"
       << "How a player who plays at a human pace moves through the tower with the tuning in\n"
       << "`assets/configuration.json`. Made by `" << command << "`; the numbers below are that run's.\n\n"
-      << "The scripted player plays the real game headless, frame by frame: it taps every post that\n"
-      << "has no manager when its workers stand idle (one tap every "
-      << "0.8 s; a purchase takes the taps of opening its popup, pressing and closing), buys the floor, upgrade or hire that lifts its income estimate most per cash, counting\n"
-      << "the time to save for it (it pays for itself soonest), starts each barrier removal as soon as\n"
-      << "it can pay it, clears it when it is done, and collects the offline income after each break:\n"
-      << "20 minutes after 45 minutes of play, a night of 8 hours after 3 hours, then 3 hours away\n"
-      << "after every further hour. It never watches videos, spends diamonds or uses manager skills.\n"
-      << "Its income estimate counts every cook and waiter, and a post without a manager at half its\n"
-      << "output (a tapping player keeps it busy about half the time). The floors\n"
-      << "past the live part are extrapolated: the same choices on the economy's formulas, with every\n"
-      << "manager's post working all the time and income the chain's capacity (the slowest of the\n"
-      << "kitchens' cooks, the elevator and the waiters) times the ratio of measured income to that\n"
-      << "capacity at the end of the live part (" << Fixed(run.calibration) << " in this run).\n\n"
+      << "The scripted player plays the real game headless, frame by frame. It taps every post\n"
+      << "without a manager whose workers stand idle, one tap every 0.8 s (a purchase takes the taps\n"
+      << "of opening its popup, pressing and closing). It buys the floor, upgrade or hire that pays\n"
+      << "for itself soonest, counting the time to save for it; its income estimate counts every cook\n"
+      << "and waiter, and a post without a manager at half its output. It starts each barrier removal\n"
+      << "as soon as it can pay for it, clears it when it is done, and collects the offline income\n"
+      << "after each break (" << breaks << "). It never watches videos, spends diamonds or uses\n"
+      << "manager skills.\n\n"
+      << "The floors past the live part are extrapolated: the same choices on the economy's formulas,\n"
+      << "time jumping from one purchase to the next, with income the chain's capacity (the slowest of\n"
+      << "the kitchens' cooks, the elevator and the waiters, a post without a manager at half) times\n"
+      << "the ratio of measured income to that capacity over the last ten minutes of the live part\n"
+      << "(" << Fixed(run.calibration) << " in this run). A live run to floor 15 reached floors 11 to 15\n"
+      << "up to 15 % sooner than the extrapolation: it errs on the slow side.\n\n"
       << "\"Nothing to buy\" means no floor, upgrade or hire that lifts the bottleneck (the slowest\n"
       << "stage as the overview figures it, or a post without a manager) is affordable; a barrier\n"
       << "removal is not a purchase, so a removal with nothing else to buy counts as waiting.\n\n";
@@ -152,7 +154,7 @@ std::string Section(const BalanceRun& run, const std::string& command, const std
 }  // namespace
 
 bool WriteMarkdown(const BalanceRun& run, const std::string& command, const std::string& plotName,
-                   const std::string& path) {
+                   const std::string& breaks, const std::string& path) {
   // The report replaces its own section and leaves the hand-written rest of the page alone.
   std::string page;
   {
@@ -162,7 +164,7 @@ bool WriteMarkdown(const BalanceRun& run, const std::string& command, const std:
     page = text.str();
   }
   std::string begin = std::string(kBegin) + "\n";
-  std::string section = begin + Section(run, command, plotName) + kEnd + "\n";
+  std::string section = begin + Section(run, command, plotName, breaks) + kEnd + "\n";
   size_t from = page.find(kBegin);
   size_t to = from == std::string::npos ? std::string::npos : page.find(kEnd, from);
   if (to != std::string::npos) {

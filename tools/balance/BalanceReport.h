@@ -15,9 +15,10 @@ bool WriteFloors(const BalanceRun& run, const std::string& path);
 bool WriteTimeline(const BalanceRun& run, const std::string& path);
 // The gnuplot script that reads the two CSV files in `dir` and draws `svgPath`.
 bool WritePlotScript(const std::string& dir, const std::string& svgPath, const std::string& path);
-// The page: how the run was made, its first-hour figures, the plot (`plotName`, relative to the
-// page) and the table of floors.
+// The report's section of the page at `path`: how the run was made (`breaks` says when the
+// player left), its first-hour figures, the plot (`plotName`, relative to the page) and the table
+// of floors. The rest of the page is kept; without a section yet, one is added at the end.
 bool WriteMarkdown(const BalanceRun& run, const std::string& command, const std::string& plotName,
-                   const std::string& path);
+                   const std::string& breaks, const std::string& path);
 
 }  // namespace BalanceReport

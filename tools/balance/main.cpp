@@ -1,12 +1,17 @@
 // BalanceReport: plays the game headless with the scripted player and writes the balance report.
 //   build/tools/BalanceReport [--config F] [--out DIR] [--markdown FILE --plot FILE]
-//                             [--live-floors N] [--seed N]
+//                             [--live-floors N] [--seed N] [--break AFTER:LENGTH]...
 // DIR receives floors.csv, timeline.csv, balance.gp and balance.svg (drawn by gnuplot).
+// Each --break leaves the game after AFTER minutes of play for LENGTH minutes; given breaks
+// replace the default sessions.
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -28,6 +33,23 @@ std::vector<BalanceBreak> Sessions() {
   std::vector<BalanceBreak> breaks = {{45 * 60.0, 20 * 60.0}, {3 * 3600.0, 8 * 3600.0}};
   for (double played = 4 * 3600.0; played < 2000 * 3600.0; played += 3600) breaks.push_back({played, 3 * 3600.0});
   return breaks;
+}
+
+// "45:20" as a break of 20 minutes after 45 minutes of play; none when it does not read so.
+std::optional<BalanceBreak> ParseBreak(const std::string& text) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  try {
+    size_t used = 0;
+    double after = std::stod(text.substr(0, colon), &used);
+    if (used != colon) return std::nullopt;
+    std::string rest = text.substr(colon + 1);
+    double length = std::stod(rest, &used);
+    if (used != rest.size() || !(after >= 0) || !(length > 0)) return std::nullopt;
+    return BalanceBreak{after * 60, length * 60};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 // Runs a program with its arguments, no shell in between; its exit code, or -1.
@@ -61,6 +83,7 @@ int main(int argc, char** argv) {
   BalanceOptions options;
   options.breaks = Sessions();
   unsigned seed = 1;
+  std::vector<BalanceBreak> breaks;
   std::string command = "build/tools/BalanceReport";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -75,13 +98,43 @@ int main(int argc, char** argv) {
     else if (a == "--out") outDir = value();
     else if (a == "--markdown") markdown = value();
     else if (a == "--plot") plot = value();
-    else if (a == "--live-floors") options.liveFloors = std::stoi(value());
-    else if (a == "--seed") seed = static_cast<unsigned>(std::stoul(value()));
+    else if (a == "--live-floors" || a == "--seed") {
+      std::string text = value();
+      char* end = nullptr;
+      long n = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0' || n < 0 || n > 1000000) {
+        std::cerr << "BalanceReport: " << a << " takes a whole number, not '" << text << "'\n";
+        return 2;
+      }
+      if (a == "--live-floors") options.liveFloors = static_cast<int>(n);
+      else seed = static_cast<unsigned>(n);
+    }
+    else if (a == "--break") {
+      std::optional<BalanceBreak> pause = ParseBreak(value());
+      if (!pause) {
+        std::cerr << "BalanceReport: --break takes AFTER:LENGTH in minutes, such as 45:20\n";
+        return 2;
+      }
+      breaks.push_back(*pause);
+    }
     else {
       std::cerr << "BalanceReport: unknown option " << a << "\n";
       return 2;
     }
     if (a != "--out") command += " " + a + " " + argv[i];
+  }
+
+  std::string sessions =
+      "20 minutes after 45 minutes of play, a night of 8 hours after 3 hours, then 3 hours away after "
+      "every further hour";
+  if (!breaks.empty()) {
+    std::sort(breaks.begin(), breaks.end(),
+              [](const BalanceBreak& a, const BalanceBreak& b) { return a.afterPlayed < b.afterPlayed; });
+    sessions.clear();
+    for (const BalanceBreak& b : breaks)
+      sessions += (sessions.empty() ? "" : ", ") + std::to_string(static_cast<int>(b.length / 60)) +
+                  " minutes after " + std::to_string(static_cast<int>(b.afterPlayed / 60)) + " minutes of play";
+    options.breaks = breaks;
   }
 
   std::string error;
@@ -127,7 +180,7 @@ int main(int argc, char** argv) {
                  BalanceReport::WritePlotScript(dir, svg, dir + "/balance.gp");
   if (!markdown.empty()) {
     std::string plotName = fs::relative(svg, fs::absolute(markdown).parent_path()).string();
-    written = written && BalanceReport::WriteMarkdown(run, command, plotName, markdown);
+    written = written && BalanceReport::WriteMarkdown(run, command, plotName, sessions, markdown);
   }
   if (!written) {
     std::cerr << "BalanceReport: cannot write the report into " << dir << "\n";
