@@ -19,7 +19,8 @@ HttpResult AskTime(const std::string& host) {
   HttpClient client(HttpOptions{.timeoutSeconds = 5});
   HttpResult answer;
   client.Get("http://" + host + "/index.php?index=get_time", [&](const HttpResult& r) { answer = r; });
-  while (client.Pending() > 0)
+  // The client's own time-out ends the request; the bound only keeps a fault from hanging the test.
+  for (int tries = 0; tries < 3 && client.Pending() > 0; ++tries)
     if (client.WaitForCompleted(10)) client.DeliverCompleted();
   return answer;
 }
