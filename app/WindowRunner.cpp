@@ -16,12 +16,15 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/WindowPlacement.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;  // a long stall (dragging the window) is not played as one leap
+constexpr int kMinWindowWidth = 135;  // a quarter of the canvas, still a window one can grab
+constexpr int kMinWindowHeight = 240;
 
 std::optional<KeyCode> KeyFor(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
@@ -42,6 +45,7 @@ std::optional<KeyCode> KeyFor(SDL_Keycode key) {
     case SDLK_RIGHT: return KeyCode::RightArrow;
     case SDLK_UP: return KeyCode::UpArrow;
     case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_F11: return KeyCode::F11;
     default: return std::nullopt;
   }
 }
@@ -163,8 +167,8 @@ void DefaultWindowSize(int& w, int& h) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
   float room = std::min(usable.h * 0.92f / h, usable.w * 0.92f / w);
   if (room < 1) {
-    w = std::max(135, static_cast<int>(w * room));
-    h = std::max(240, static_cast<int>(h * room));
+    w = std::max(kMinWindowWidth, static_cast<int>(w * room));
+    h = std::max(kMinWindowHeight, static_cast<int>(h * room));
   }
 }
 
@@ -183,6 +187,74 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
   if (!ok) Log::Error("could not save the screenshot ", path, ": ", SDL_GetError());
   SDL_FreeSurface(shot);
   return ok;
+}
+
+// Keeps the window's state and Application::fullscreen agreeing, and remembers the windowed
+// geometry (a full-screen window's own size is the display's, not the one to come back to).
+class WindowState {
+ public:
+  explicit WindowState(SDL_Window* window) : window_(window) { RememberWindowed(); }
+
+  void Apply() {
+    bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (Application::fullscreen != applied_) {
+      if (SDL_SetWindowFullscreen(window_, Application::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning("cannot switch full screen: ", SDL_GetError());
+      applied_ = Application::fullscreen;
+      if (!applied_) {
+        // Back to the window the player had; window managers answer a switch late, so what the
+        // window reports is not taken as the player's own size for a moment.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      }
+      settleFrames_ = kSettleFrames;
+      return;
+    }
+    if (settleFrames_ > 0) {
+      --settleFrames_;
+      return;
+    }
+    if (now != applied_) Application::fullscreen = applied_ = now;  // the system's own control
+    if (!now) RememberWindowed();
+  }
+
+  WindowPlacement placement() const { return {windowed_, applied_}; }
+
+ private:
+  void RememberWindowed() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+      return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
+
+  static constexpr int kSettleFrames = 30;
+  SDL_Window* window_;
+  PixelRect windowed_;
+  bool applied_ = false;
+  int settleFrames_ = 0;
+};
+
+std::vector<PixelRect> UsableDisplays() {
+  std::vector<PixelRect> out;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+// Where the window opens: where it was last time, else centred at its default size.
+WindowPlacement OpeningPlacement(const WindowOptions& options) {
+  WindowPlacement p;
+  DefaultWindowSize(p.window.w, p.window.h);
+  p.window.x = p.window.y = SDL_WINDOWPOS_CENTERED;
+  if (options.placementPath.empty() || !options.screenshotPath.empty()) return p;
+  std::string error;
+  std::optional<WindowPlacement> saved = WindowPlacement::Load(options.placementPath, error);
+  if (!error.empty()) Log::Warning(error);
+  if (!saved) return p;
+  return saved->FitTo(UsableDisplays(), kMinWindowWidth, kMinWindowHeight);
 }
 
 struct SdlSession {
@@ -218,11 +290,13 @@ int RunWindow(const WindowOptions& options) {
   // The sound layer opens its own device; a machine without one still plays silently.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Log::Warning("no audio device (", SDL_GetError(), "); playing silently");
 
-  int w = 0, h = 0;
-  DefaultWindowSize(w, h);
-  sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  WindowPlacement opening = OpeningPlacement(options);
+  const PixelRect& at = opening.window;
+  sdl.window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!sdl.window) return Fail("cannot open the window");
+  SDL_SetWindowMinimumSize(sdl.window, kMinWindowWidth, kMinWindowHeight);
+  WindowState windowState(sdl.window);
+  Application::fullscreen = opening.fullscreen;
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl.renderer) return Fail("cannot create a renderer");
@@ -238,6 +312,7 @@ int RunWindow(const WindowOptions& options) {
   while (options.frames < 0 || frame < options.frames) {
     Uint64 start = SDL_GetPerformanceCounter();
     if (!input.Pump() || Application::quitRequested()) break;
+    windowState.Apply();
     if (input.deviceReset) renderer.ReleaseTextures();
     if (Application::isPaused()) {
       // Minimised or in the background the game does not run, as on a phone; the picture is
@@ -264,5 +339,10 @@ int RunWindow(const WindowOptions& options) {
     saved = SaveScreenshot(sdl.renderer, options.screenshotPath);
   }
   Application::NotifyQuit();
+  if (!options.placementPath.empty() && options.screenshotPath.empty()) {
+    std::string error;
+    if (!windowState.placement().Save(options.placementPath, error))
+      Log::Warning(error, "; the window opens at its default place next time");
+  }
   return options.screenshotPath.empty() || saved ? 0 : 1;
 }

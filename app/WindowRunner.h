@@ -10,6 +10,9 @@ struct WindowOptions {
   std::string screenshotPath;  // when set, the last frame is saved there as PNG
   std::string assetsDir;       // holds art/ with the SVG sprites
   std::string title;           // the window's title bar
+  // The data folder's window.json, where the window's place and full-screen state are kept
+  // between runs; empty keeps nothing (and a screenshot run never reads it).
+  std::string placementPath;
 };
 
 // 0 on a normal end; non-zero (with a message on stderr) when SDL cannot open the window.

@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/TimeServiceLauncher.h"
+#include "platform/WindowPlacement.h"
 #include "platform/audio/AudioPlayer.h"
 #include "scenes/GameContent.h"
 #include "services/Settings.h"
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     window.screenshotPath = options.screenshot;
     window.assetsDir = launch.assetsDir;
     window.title = kGameTitle;
+    window.placementPath = (fs::path(dataDir) / WindowPlacement::kFileName).string();
+    if (options.scene == "Demo") window.title = std::string(kGameTitle) + ": Platformer Demo";
     code = RunWindow(window);
   }
   SceneManager::Shutdown();

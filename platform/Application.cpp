@@ -11,6 +11,7 @@
 int Application::targetFrameRate = 60;
 bool Application::isHeadless = false;
 bool Application::paused_ = false;
+bool Application::fullscreen = false;
 std::atomic<bool> Application::quitRequested_{false};
 int Application::exitCode_ = 0;
 std::vector<std::string> Application::openedUrls_;

@@ -33,6 +33,11 @@ class Application {
   static const std::vector<std::string>& openedUrls() { return openedUrls_; }
   static bool IsWebAddress(const std::string& url);
 
+  // Whether the game asks for its window full screen; the window runner applies a change between
+  // frames and writes back what the window really is (the player may use the system's controls).
+  static bool fullscreen;
+  static void ToggleFullscreen() { fullscreen = !fullscreen; }
+
   // The data folder: preferences and the event log.
   static std::string persistentDataPath;
 

@@ -12,13 +12,13 @@ enum class KeyCode {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   Space, Return, Escape, Tab, Backspace, LeftShift, RightShift, LeftControl, RightControl,
-  LeftAlt, RightAlt, LeftArrow, RightArrow, UpArrow, DownArrow,
+  LeftAlt, RightAlt, LeftArrow, RightArrow, UpArrow, DownArrow, F11,
 };
 IDLE_ENUM_NAMES(KeyCode, "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
                 "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3",
                 "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9", "Space", "Return", "Escape",
                 "Tab", "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
-                "RightAlt", "LeftArrow", "RightArrow", "UpArrow", "DownArrow")
+                "RightAlt", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "F11")
 
 class Input {
  public:

@@ -46,6 +46,7 @@ GameObject* CartoonUi::ScreenCanvas(Scene& scene, const std::string& name, int s
 Image* CartoonUi::Backdrop(Scene& scene, GameObject* parent) {
   Image* dim = Paint(Stretched(scene, "Backdrop", parent), kBackdrop);
   dim->raycastTarget = true;
+  dim->coversLetterbox = true;
   return dim;
 }
 

@@ -6,6 +6,7 @@
 // the level, and the goal flag. Walls and a ceiling close it all round so every bullet ends.
 
 #include "demo/Bullet.h"
+#include "demo/ControlsPanel.h"
 #include "demo/CameraFollowPlayer.h"
 #include "demo/Enemy.h"
 #include "demo/Goal.h"
@@ -16,7 +17,12 @@
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/CartoonUi.h"
 #include "scenes/DemoLevel.h"
+#include "scenes/DesktopKeys.h"
 
 namespace {
 
@@ -73,6 +79,26 @@ void PitAndGoal(DemoLevel& level) {
   level.Flag({116, 2.8f});
 }
 
+// The key guide in the top corner; one line per action, the key first.
+void Controls(Scene& scene) {
+  using UI = CartoonUi;
+  GameObject* canvas = UI::ScreenCanvas(scene, "Controls", 50);
+  auto* controls = canvas->AddComponent<ControlsPanel>();
+  GameObject* panel = UI::Element(scene, "Panel", canvas, {0, 1}, {12 + 220, -12 - 150}, {440, 300});
+  UI::Paint(panel, Color::FromHex(0x1E120AC8), 16)->raycastTarget = false;
+  const char* lines[] = {"A D / arrows: move",  "W S: climb a ladder",        "Space: jump, wall jump",
+                         "Shift: walk, Ctrl: crouch, R: roll", "E: grab a crate", "Mouse: aim, left attack, right block",
+                         "1 to 5: weapons, F reload", "T skin, Y skin cycle", "H: hide this guide"};
+  float y = -22;
+  for (const char* line : lines) {
+    Text* text = UI::Label(scene, "Line", panel, line, 20, Color::White(), {0, 1}, {220, y}, {416, 28});
+    text->alignment = TextAlign::Left;
+    text->outline = false;
+    y -= 31;
+  }
+  controls->panel = panel;
+}
+
 }  // namespace
 
 void BuildDemoScene(Scene& scene) {
@@ -88,6 +114,9 @@ void BuildDemoScene(Scene& scene) {
   PoolAndCrate(level);
   PitAndGoal(level);
   level.Hero({3, 0.05f});
+  Controls(scene);
+  // F11 and Alt+Enter as in the game; Esc has no popup to close here and quits nothing.
+  scene.CreateGameObject("DesktopKeys")->AddComponent<DesktopKeys>()->escapeAsksToQuit = false;
 }
 
 void RegisterDemo() {
@@ -103,5 +132,7 @@ void RegisterDemo() {
   r.Add<LedgeHang>();
   r.Add<LevelRestart>();
   r.Add<CameraFollowPlayer>();
+  r.Add<ControlsPanel>();
+  r.Add<DesktopKeys>();
   SceneManager::Register("Demo", BuildDemoScene);
 }

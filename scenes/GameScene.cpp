@@ -18,6 +18,7 @@
 #include "production/ProductionBindings.h"
 #include "scenes/CartoonUi.h"
 #include "scenes/GameContent.h"
+#include "scenes/DesktopKeys.h"
 #include "scenes/MainScreen.h"
 #include "scenes/ManagerPopupsUi.h"
 #include "scenes/ManagersUi.h"
@@ -213,6 +214,7 @@ void RegisterSceneClasses() {
   RegisterRewards();
   Registry::Instance().Add<TowerLayout>();
   Registry::Instance().Add<TowerScroll>();
+  Registry::Instance().Add<DesktopKeys>();
 }
 
 }  // namespace
@@ -224,6 +226,7 @@ void BuildGameScene(Scene& scene) {
   // The record is read when the data manager wakes, before anything else asks for it.
   scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
   BuildServiceObjects(scene);
+  scene.CreateGameObject("DesktopKeys")->AddComponent<DesktopKeys>();
   GameObject* dialogs = UI::ScreenCanvas(scene, "Dialogs", kDialogOrder);
   Rating* rating = BuildRating(scene, dialogs);
   BuildNotification(scene, dialogs);

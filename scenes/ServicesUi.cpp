@@ -37,9 +37,10 @@ namespace {
 constexpr int kVideoSortingOrder = 1000;  // above every panel of the game
 
 GameObject* BuildWarningFace(Scene& scene, GameObject* root, Notification* n) {
+  // It stays until OK (or Esc): a notice that left by itself could vanish under the tap meant
+  // for it, and the backdrop keeps that tap from what is behind.
   GameObject* face = UI::Stretched(scene, "WarningPopup", root);
-  face->AddComponent<AutoHide>()->seconds = 3;
-  UI::Backdrop(scene, face)->gameObject()->AddComponent<Button>()->BindClick(n, "HideWarning");
+  UI::Backdrop(scene, face);
   // One face carries refusals and rewards alike ("Received 5 diamond"), so its heading is neutral.
   GameObject* card = UI::Card(scene, "Card", face, {0, 40}, {440, 316}, UI::kSmallCard, "Notice");
   UI::Picture(UI::Element(scene, "Icon", card, {0.5f, 1}, {0, -116}, {64, 64}), "ui/icon_info");
@@ -115,7 +116,9 @@ void BuildVideoOverlay(GameObject& root) {
   root.AddComponent<Canvas>()->sortingOrder = kVideoSortingOrder;
   root.AddComponent<RectTransform>();
   auto* video = root.AddComponent<VideoOverlay>();
-  UI::Paint(UI::Stretched(scene, "Backdrop", &root), Color::FromHex(0x1E120AE6))->raycastTarget = true;
+  Image* backdrop = UI::Paint(UI::Stretched(scene, "Backdrop", &root), Color::FromHex(0x1E120AE6));
+  backdrop->raycastTarget = true;
+  backdrop->coversLetterbox = true;
   GameObject* stage = UI::Element(scene, "Card", &root, {0.5f, 0.5f}, {0, 0}, {480, 720});
   stage->AddComponent<PopupAppear>();
   UI::Ribbon(scene, "Ribbon", stage, "Bonus Video", {0.5f, 1}, {0, -50}, {360, 90});
@@ -153,7 +156,7 @@ SettingPopup* BuildSettingPopup(Scene& scene, GameObject* canvas) {
   auto* panel = root->AddComponent<SettingPopup>();
   GameObject* popup = UI::Stretched(scene, "Popup", root);
   UI::Backdrop(scene, popup)->gameObject()->AddComponent<Button>()->BindClick(panel, "Show", {false});
-  GameObject* card = UI::Card(scene, "Card", popup, {0, 20}, {460, 480}, UI::kLargeCard, "Settings");
+  GameObject* card = UI::Card(scene, "Card", popup, {0, 20}, {460, 560}, UI::kLargeCard, "Settings");
   UI::ArtButton(scene, "CloseButton", card, "", "ui/button_close", {1, 1}, {-40, -40}, {54, 54}, panel, "Show",
                 {false});
 
@@ -171,11 +174,15 @@ SettingPopup* BuildSettingPopup(Scene& scene, GameObject* canvas) {
   // The launch's instance, which may have come from an earlier scene; this scene's own copy
   // removes itself when it wakes.
   if (AdsControl* ads = AdsControl::Instance()) {
-    UI::ArtButton(scene, "SocialButton", card, "Like us", "ui/button_blue", {0.5f, 0}, {-100, 58}, {180, 60}, ads,
+    UI::ArtButton(scene, "SocialButton", card, "Like us", "ui/button_blue", {0.5f, 0}, {-100, 130}, {180, 60}, ads,
                   "ShowFB");
-    UI::ArtButton(scene, "RateButton", card, "Rate us", "ui/button_orange", {0.5f, 0}, {100, 58}, {180, 60}, ads,
+    UI::ArtButton(scene, "RateButton", card, "Rate us", "ui/button_orange", {0.5f, 0}, {100, 130}, {180, 60}, ads,
                   "RateMyGame");
   }
+  Button* fullscreen = UI::ArtButton(scene, "FullscreenButton", card, "Full screen", "ui/button_green", {0.5f, 0},
+                                     {-100, 56}, {180, 60}, panel, "ToggleFullscreen");
+  panel->fullscreenLabel = fullscreen->gameObject()->GetComponentInChildren<Text>();
+  UI::ArtButton(scene, "QuitButton", card, "Quit", "ui/button_red", {0.5f, 0}, {100, 56}, {180, 60}, panel, "Quit");
   popup->SetActive(false);
   panel->popup = popup;
   panel->MusicChange(false);

@@ -1,9 +1,11 @@
 #include "services/SettingPopup.h"
 
 #include "core/GameUtilities.h"
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/Notification.h"
 #include "services/SoundManager.h"
 
 void SettingPopup::ShowSwitch(bool muted, const char* label, Text* status, Image* icon, Image* button,
@@ -28,5 +30,22 @@ void SettingPopup::SoundChange(bool value) {
 
 void SettingPopup::Show(bool value) {
   if (value) SoundManager::Instance()->Play("Popup");
+  ShowFullscreen();
   if (popup) popup->SetActive(value);
+}
+
+void SettingPopup::ShowFullscreen() {
+  if (fullscreenLabel) GameUtilities::String::ToText(fullscreenLabel, Application::fullscreen ? "Window" : "Full screen");
+}
+
+void SettingPopup::ToggleFullscreen() {
+  Application::ToggleFullscreen();
+  ShowFullscreen();
+}
+
+void SettingPopup::AskQuit() {
+  if (Notification* n = Notification::instance)
+    n->Confirm([] { Application::Quit(); }, kQuitQuestion);
+  else
+    Application::Quit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel: shows the music and sound switches ("Music: On", "Sound: Off") with their
-// icons, button faces and label outlines, and opens and closes itself.
+// icons, button faces and label outlines, switches the window to and from full screen, offers
+// to quit, and opens and closes itself.
 
 #include <string>
 
@@ -20,6 +21,7 @@ class SettingPopup : public Component {
   Image* soundIconImage = nullptr;
   Image* musicButtonImage = nullptr;
   Image* soundButtonImage = nullptr;
+  Text* fullscreenLabel = nullptr;  // names what the full-screen button switches to
   std::string musicEnableSprite = "ui/icon_music";
   std::string musicDisableSprite = "ui/icon_music_off";
   std::string soundEnableSprite = "ui/icon_sound";
@@ -34,12 +36,20 @@ class SettingPopup : public Component {
   void SoundChange(bool value);
   // true plays "Popup" and opens the panel; false closes it.
   void Show(bool value);
+  void ToggleFullscreen();
+  // Asks through the confirmation dialog, then quits (saving); quits at once without a dialog.
+  static void AskQuit();
+  void Quit() { AskQuit(); }
+  static constexpr const char* kQuitQuestion = "Quit the game? Your restaurant is saved.";
 
   template <class B>
   static void Bind(B& b) {
     b.Method("MusicChange", &SettingPopup::MusicChange);
     b.Method("SoundChange", &SettingPopup::SoundChange);
     b.Method("Show", &SettingPopup::Show);
+    b.Method("ToggleFullscreen", &SettingPopup::ToggleFullscreen);
+    b.Method("Quit", &SettingPopup::Quit);
+    b.Field("fullscreenLabel", &SettingPopup::fullscreenLabel);
     b.Field("popup", &SettingPopup::popup);
     b.Field("musicStatusLabel", &SettingPopup::musicStatusLabel);
     b.Field("soundStatusLabel", &SettingPopup::soundStatusLabel);
@@ -50,6 +60,7 @@ class SettingPopup : public Component {
   }
 
  private:
+  void ShowFullscreen();
   void ShowSwitch(bool muted, const char* label, Text* status, Image* icon, Image* button,
                   const std::string& onSprite, const std::string& offSprite);
 };

@@ -98,9 +98,20 @@ void Renderer::Draw(const Scene& scene) {
   SDL_RenderSetClipRect(sdl_, nullptr);
   clipped_ = false;
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  SDL_Color bg = ToSdl(camera_ ? camera_->background : Color::Black());
-  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+  // The clear paints the whole window, letterbox bars included, with the last frame's dimmers
+  // over the background; the canvas itself starts from the plain background.
+  Color background = camera_ ? camera_->background : Color::Black();
+  background.a = 1;
+  SDL_Color bars = ToSdl(letterboxDimmed_ ? letterbox_ : background);
+  SDL_SetRenderDrawColor(sdl_, bars.r, bars.g, bars.b, 255);
   SDL_RenderClear(sdl_);
+  if (letterboxDimmed_) {
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_FRect whole{0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight};
+    SDL_RenderFillRectF(sdl_, &whole);
+  }
+  letterbox_ = background;
 
   DrawWorld(scene);
 
@@ -113,6 +124,8 @@ void Renderer::Draw(const Scene& scene) {
   SetClip({0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
   for (const SpriteRenderer* s : overScreen_) DrawSprite(*s);
 
+  letterboxDimmed_ = letterboxNext_;
+  letterboxNext_ = false;
   svg_->EndFrame();
   text_->EndFrame();
 }
@@ -222,6 +235,13 @@ void Renderer::DrawGraphic(const Graphic& g, const Rect& rect, const Rect& clip)
   if (visible.width <= 0 || visible.height <= 0) return;
   SetClip(clip);
   float tint = TintOf(g);
+  if (g.coversLetterbox) {
+    letterboxNext_ = true;
+    // The bars take this frame's dimmers at the next clear (a frame later, which no eye sees).
+    Color c = Scaled(g.color, tint);
+    letterbox_ = {c.r * c.a + letterbox_.r * (1 - c.a), c.g * c.a + letterbox_.g * (1 - c.a),
+                  c.b * c.a + letterbox_.b * (1 - c.a), 1};
+  }
   if (auto* image = dynamic_cast<const Image*>(&g))
     DrawImage(*image, rect, Scaled(image->color, tint));
   else if (auto* text = dynamic_cast<const Text*>(&g))

@@ -101,6 +101,10 @@ class Renderer {
   const Camera* camera_ = nullptr;
   float canvasScale_ = 1;  // logical pixels per canvas unit of the canvas being drawn
   bool clipped_ = false;
+  // The letterbox bars' colour: the background under the dimmers drawn in the last frame.
+  Color letterbox_ = Color::Black();
+  bool letterboxDimmed_ = false;  // the last frame drew a dimmer
+  bool letterboxNext_ = false;  // this frame has drawn one
   int clip_[4] = {0, 0, 0, 0};
   std::vector<WorldItem> worldItems_;
   std::vector<const SpriteRenderer*> overScreen_;  // world sprites drawn after the canvases

@@ -9,4 +9,7 @@ class Graphic : public Component {
  public:
   Color color = Color::White();
   bool raycastTarget = true;
+  // A full-screen dimmer: the window's letterbox bars are painted with it too, so a popup dims
+  // the whole window (plain colour only).
+  bool coversLetterbox = false;
 };

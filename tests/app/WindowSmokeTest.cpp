@@ -550,4 +550,41 @@ TEST(ShapeBuilderTest, RoundedRectCutsItsCornersAndClampsTheRadius) {
   }
 }
 
+// A window wider than the canvas shows bars beside it; a popup's dimmer darkens them as much as
+// the canvas, and they come back when it closes.
+TEST_F(RendererTest, APopupDimmerCoversTheLetterboxBars) {
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, kW + 200, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(wide, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(wide);
+  ASSERT_NE(sdl, nullptr) << SDL_GetError();
+  ASSERT_EQ(SDL_RenderSetLogicalSize(sdl, kW, kH), 0);
+  auto renderer = std::make_unique<Renderer>(sdl, assets_.string());
+  camera_->background = Color::FromHex(0xC08040FF);
+  Image* dim = Panel(Canvas(), 0, 0, kW, kH, {0, 0, 0, 0.5f});
+  dim->coversLetterbox = true;
+  auto at = [&](int x, int y) {
+    uint32_t p = static_cast<const uint32_t*>(wide->pixels)[y * wide->pitch / 4 + x];
+    return Rgb{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+  };
+  auto frame = [&] {
+    scene_.Step(1 / 60.f);
+    renderer->Draw(scene_);
+    SDL_RenderPresent(sdl);
+  };
+  frame();
+  frame();
+  Rgb bar = at(50, 480), inside = at(100 + 270, 480);
+  EXPECT_NEAR(bar.r, 0xC0 / 2, 2);
+  EXPECT_NEAR(bar.g, 0x80 / 2, 2);
+  EXPECT_NEAR(inside.r, bar.r, 2) << "the canvas is dimmed once, like the bars";
+  dim->gameObject()->SetActive(false);
+  frame();
+  frame();
+  EXPECT_EQ(at(50, 480).r, 0xC0);
+  EXPECT_EQ(at(kW + 150, 480).r, 0xC0);
+  renderer.reset();
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(wide);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "demo/CameraFollowPlayer.h"
+#include "demo/ControlsPanel.h"
 #include "demo/Enemy.h"
 #include "demo/Goal.h"
 #include "demo/LedgeHang.h"
@@ -119,6 +120,20 @@ TEST_F(DemoSceneTest, TheConsoleReadsTheHeroAndPlaysItWithKeys) {
   EXPECT_EQ(Answer(console, "get Player.combatState"), R"({"ok":true,"value":"gun"})");
   EXPECT_EQ(Answer(console, "call Player.SetCurrentState celebration"), R"({"ok":true,"value":null})");
   EXPECT_EQ(Answer(console, "get Player.currentState"), R"({"ok":true,"value":"celebration"})");
+}
+
+TEST_F(DemoSceneTest, TheKeyGuideShowsAtStartAndHTogglesIt) {
+  auto* guide = Level().FindObjectOfType<ControlsPanel>();
+  ASSERT_TRUE(guide && guide->panel);
+  EXPECT_TRUE(guide->panel->activeInHierarchy());
+  for (bool shown : {false, true}) {
+    Input::SetKey(KeyCode::H, true);
+    Frames(1);
+    Input::SetKey(KeyCode::H, false);
+    Frames(1);
+    EXPECT_EQ(guide->panel->activeInHierarchy(), shown);
+  }
+  EXPECT_EQ(Hero()->currentState, S::idle) << "H is no key of the hero's";
 }
 
 TEST_F(DemoSceneTest, TheLadderTakesTheHeroUpToTheHighPlatform) {

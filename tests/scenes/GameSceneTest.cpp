@@ -19,6 +19,7 @@
 #include "scenes/TowerLayout.h"
 #include "scenes/TowerScroll.h"
 #include "services/AdsControl.h"
+#include "services/Notification.h"
 #include "services/SettingPopup.h"
 #include "services/VideoOverlay.h"
 
@@ -297,6 +298,64 @@ TEST_F(GameSceneTest, TheHallButtonShowsAboveTheHallAndGlidesBackDown) {
   Frames(60);
   EXPECT_FLOAT_EQ(scroll->transform()->localPosition.y, scroll->lowestY);
   EXPECT_FALSE(hall->activeSelf());
+}
+
+void PressKey(KeyCode key) {
+  Input::SetKey(key, true);
+  Engine::Frame(1.0 / 60);
+  Input::SetKey(key, false);
+  Engine::Frame(1.0 / 60);
+}
+
+TEST_F(GameSceneTest, EscClosesTheTopmostPopupAndWithNoneAsksWhetherToQuit) {
+  StartGame();
+  auto* settings = Scene::Current()->FindObjectOfType<SettingPopup>();
+  Notification* notice = Notification::instance;
+  ASSERT_TRUE(settings && notice);
+  settings->Show(true);
+  notice->Warning("Not Enough Diamond");
+  Frames(1);
+  PressKey(KeyCode::Escape);  // the notice is over the settings
+  EXPECT_FALSE(notice->warningPopup->activeSelf());
+  EXPECT_TRUE(settings->popup->activeSelf());
+  PressKey(KeyCode::Escape);
+  EXPECT_FALSE(settings->popup->activeSelf());
+
+  PressKey(KeyCode::Escape);
+  ASSERT_TRUE(notice->confirmPopup->activeSelf());
+  EXPECT_EQ(notice->confirm->text, SettingPopup::kQuitQuestion);
+  PressKey(KeyCode::Escape);  // Esc on the question is "no"
+  EXPECT_FALSE(notice->confirmPopup->activeSelf());
+  EXPECT_FALSE(Application::quitRequested());
+  PressKey(KeyCode::Escape);
+  Tap(OnScreen(notice->confirmPopup->Find("Card/ApplyButton")));
+  EXPECT_TRUE(Application::quitRequested());
+  Application::CancelQuit();
+}
+
+TEST_F(GameSceneTest, F11AltEnterAndTheSettingsButtonSwitchFullScreen) {
+  StartGame();
+  auto* settings = Scene::Current()->FindObjectOfType<SettingPopup>();
+  Application::fullscreen = false;
+  PressKey(KeyCode::F11);
+  EXPECT_TRUE(Application::fullscreen);
+  Input::SetKey(KeyCode::LeftAlt, true);
+  PressKey(KeyCode::Return);
+  Input::SetKey(KeyCode::LeftAlt, false);
+  EXPECT_FALSE(Application::fullscreen);
+  PressKey(KeyCode::Return);  // Enter alone is no switch
+  EXPECT_FALSE(Application::fullscreen);
+
+  settings->Show(true);
+  Frames(1);
+  ASSERT_EQ(settings->fullscreenLabel->text, "Full screen");
+  Tap(OnScreen(settings->popup->Find("Card/FullscreenButton")));
+  EXPECT_TRUE(Application::fullscreen);
+  EXPECT_EQ(settings->fullscreenLabel->text, "Window");
+  Tap(OnScreen(settings->popup->Find("Card/QuitButton")));
+  EXPECT_TRUE(Notification::instance->confirmPopup->activeSelf());
+  EXPECT_FALSE(Application::quitRequested()) << "quitting asks first";
+  Application::fullscreen = false;
 }
 
 }  // namespace

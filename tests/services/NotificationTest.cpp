@@ -3,6 +3,7 @@
 #include "platform/Console.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "scenes/CartoonUi.h"
 #include "services/Notification.h"
@@ -86,19 +87,20 @@ TEST_F(DialogTest, AnActionMayOpenTheNextConfirmation) {
   EXPECT_EQ(ran, std::vector<std::string>{"a"});
 }
 
-TEST_F(DialogTest, AWarningShowsItsTextQuietlyAndReplaysWhenRepeated) {
+TEST_F(DialogTest, AWarningShowsItsTextQuietlyAndStaysUntilOk) {
   notification->Warning("No available video at the moment.");
   EXPECT_TRUE(notification->warningPopup->activeSelf());
   EXPECT_EQ(notification->warning->text, "No available video at the moment.");
   EXPECT_TRUE(AudioPlayer::Instance().TakePlayed().empty());
-  Run(scene, 2);
-  notification->Warning("Not Enough Diamond");  // its time on screen starts again
-  Run(scene, 2);
-  EXPECT_TRUE(notification->warningPopup->activeSelf());
+  notification->Warning("Not Enough Diamond");
   EXPECT_EQ(notification->warning->text, "Not Enough Diamond");
-  Run(scene, 1.5);
-  EXPECT_FALSE(notification->warningPopup->activeSelf());
-  notification->Warning("Again");
+  Run(scene, 30);
+  EXPECT_TRUE(notification->warningPopup->activeSelf()) << "a notice with OK waits for it";
+  // Its backdrop takes taps without closing it, so nothing behind it is reached either.
+  GameObject* backdrop = notification->warningPopup->Find("Backdrop");
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->GetComponent<Button>(), nullptr);
+  EXPECT_TRUE(backdrop->GetComponent<Graphic>()->raycastTarget);
   EXPECT_TRUE(Click(notification->warningPopup, "Card/OkButton"));
   EXPECT_FALSE(notification->warningPopup->activeSelf());
 }
