@@ -12,6 +12,7 @@
 #include "managers/ManagerItem.h"
 #include "managers/SellManagerPopup.h"
 #include "platform/GameObject.h"
+#include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
@@ -110,6 +111,10 @@ void ManagerPopup::Show(RestaurantController* target) {
 
 void ManagerPopup::ShowLocation(const Post& post) {
   ManagerController& controller = *post.controller;
+  std::string name(EnumName(post.location));
+  if (post.location == Location::Kitchen && kitchen && kitchen->kitchenData)
+    name = "Kitchen floor " + std::to_string(kitchen->kitchenData->floor + 1);  // players count from 1
+  ManagerCard::Write(postText, name);
   if (controller.hasManager && controller.managerProfile) CreateProfileItem(assignContent, *controller.managerProfile);
   if (profile)
     for (ManagerProfile& p : *profile)
@@ -129,6 +134,8 @@ double ManagerPopup::NextPrice() const {
 
 void ManagerPopup::ShowPrice(double price, double cash) {
   if (hireManagerButton) hireManagerButton->sprite = price <= cash ? enableSprite : disableSprite;
+  // The hand never points at a hire that would be refused; it appears as the cash arrives.
+  ManagerCard::SetActive(tutorial_6, TutorialSixOpen() && price <= cash);
   ManagerCard::Write(managerPriceText, GameUtilities::Currencies::Convert(price));
 }
 

@@ -39,6 +39,7 @@ class ManagerPopup : public Singleton<ManagerPopup> {
   RectTransform* unassignContent = nullptr;  // the scrolling list of unassigned managers
   SellManagerPopup* sellManager = nullptr;
   GameObject* tutorial_6 = nullptr;
+  Text* postText = nullptr;  // the post the popup is for: "Kitchen floor 2", "Elevator", "Restaurant"
   int targetRestaurant = 0;
   // The location shown; at most one is set.
   KitchenController* kitchen = nullptr;

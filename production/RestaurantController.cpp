@@ -96,6 +96,7 @@ void RestaurantController::SetCash(double cash) {
   double earned = TotalEffective() * cash;
   game->SetCash(earned);
   if (cash <= 0) return;
+  onDelivered.Invoke(earned);
 
   if (jumpCashTemplate && jumpCashPosition) {
     Vector3 at = jumpCashPosition->position();

@@ -14,6 +14,7 @@
 #include "core/Database.h"
 #include "core/GameProcess.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Prefab.h"
 
 class BoostController;
@@ -43,6 +44,8 @@ class RestaurantController : public Component {
   BoostController* boostController = nullptr;
   ManagerController* managerController = nullptr;
   ElevatorController* elevatorController = nullptr;
+  // Raised with each delivery's credited cash (boosts included), for the earnings readout.
+  Event<double> onDelivered;
   RestaurantPopup* restaurantPopup = nullptr;
   GameObject* tutorial_4 = nullptr;
 

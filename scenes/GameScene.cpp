@@ -15,7 +15,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "production/EarningsMeter.h"
 #include "production/ProductionBindings.h"
+#include "production/RestaurantController.h"
 #include "scenes/CartoonUi.h"
 #include "scenes/GameContent.h"
 #include "scenes/DesktopKeys.h"
@@ -215,6 +217,7 @@ void RegisterSceneClasses() {
   Registry::Instance().Add<TowerLayout>();
   Registry::Instance().Add<TowerScroll>();
   Registry::Instance().Add<DesktopKeys>();
+  Registry::Instance().Add<EarningsMeter>();
 }
 
 }  // namespace
@@ -242,6 +245,11 @@ void BuildGameScene(Scene& scene) {
   MainScreen screen = MainScreen::Build(scene, kMainScreenOrder);
   WireMainScreen(screen, game);
   scroll->hallButton = screen.hall->gameObject();
+  auto* meter = scene.CreateGameObject("EarningsMeter")->AddComponent<EarningsMeter>();
+  meter->readout = screen.earnings;
+  chain.restaurant->onDelivered += [m = ComponentRef<EarningsMeter>(meter)](double cash) {
+    if (EarningsMeter* live = m.get()) live->Add(cash);
+  };
   screen.hall->BindClick(scroll, "ScrollToHall");
   CoinItemPool* coins = BuildCoinBurst(scene, camera);
   BuildPopups(scene, screen, game, chain, coins);

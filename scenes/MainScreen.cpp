@@ -47,6 +47,18 @@ Text* AmountPill(Scene& scene, const std::string& name, GameObject* parent, Vect
   return amount;
 }
 
+// A small caption at the right end of a pill, so two rates side by side say which is which.
+void Caption(Scene& scene, GameObject* pill, const std::string& caption) {
+  Text* label = UI::Label(scene, "Caption", pill, caption, 15, UI::kGold, {1, 0.5f}, {-34, 0}, {48, 22});
+  label->outline = false;
+  label->alignment = TextAlign::Right;
+  // The amount gives the caption its room.
+  if (auto* amount = pill->Find("Amount")->GetComponent<RectTransform>()) {
+    amount->sizeDelta.x -= 52;
+    amount->anchoredPosition.x -= 26;
+  }
+}
+
 // A chunky square button with an icon and an optional caption plate under it.
 Button* IconButton(Scene& scene, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                    Vector2 size, Color face, Color lip, const std::string& icon, const std::string& caption) {
@@ -71,8 +83,13 @@ void BuildBalances(Scene& scene, GameObject* canvas, MainScreen& screen) {
   screen.cash = AmountPill(scene, "CashPanel", canvas, {0, 1}, {44 + 118, -54}, {236, 66}, "icon_cash", 38,
                            Color::White());
   screen.cashIcon = screen.cash->gameObject()->parent()->Find("Icon");
-  screen.idleCash = AmountPill(scene, "IdleCashPanel", canvas, {0, 1}, {58 + 90, -114}, {180, 42}, "icon_idle", 24,
+  screen.idleCash = AmountPill(scene, "IdleCashPanel", canvas, {0, 1}, {58 + 100, -114}, {200, 42}, "icon_idle", 24,
                                UI::kGold);
+  // Two labelled rates under the cash: earned now, and what the managers earn while away.
+  Caption(scene, screen.idleCash->gameObject()->parent(), "IDLE");
+  screen.earnings = AmountPill(scene, "EarningsPanel", canvas, {0, 1}, {270 + 100, -114}, {200, 42},
+                               "icon_cash", 24, Color::White());
+  Caption(scene, screen.earnings->gameObject()->parent(), "NOW");
   screen.diamond = AmountPill(scene, "DiamondPanel", canvas, {1, 1}, {-24 - 93, -54}, {186, 66}, "icon_diamond", 38,
                               Color::White());
 }

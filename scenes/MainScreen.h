@@ -14,6 +14,7 @@ struct MainScreen {
   Text* cash = nullptr;
   Text* diamond = nullptr;
   Text* idleCash = nullptr;
+  Text* earnings = nullptr;  // what deliveries earn per second now, boosts included
   GameObject* cashIcon = nullptr;  // where bought and offline cash flies to
 
   // Tapping the boost control opens the boost popup; the multiplier badge (the parent object of

@@ -221,6 +221,10 @@ ManagerPopup* BuildManagerPopup(Scene& scene, GameObject* canvas) {
   GameObject* panel = nullptr;
   GameObject* card = ModalCard(scene, root, popup, "Close", {0, 0}, {480, 800}, "Managers", panel);
   Left(UI::Label(scene, "AssignedCaption", card, "Assigned", 24, UI::kInk, {0.5f, 1}, {0, -140}, {420, 30}));
+  // The post on the same line, so the player knows which floor the roster is for.
+  popup->postText = UI::Label(scene, "Post", card, "", 24, UI::kRimDark, {0.5f, 1}, {60, -140}, {300, 30});
+  popup->postText->alignment = TextAlign::Right;
+  popup->postText->outline = false;
   GameObject* assigned = UI::Element(scene, "Assigned", card, {0.5f, 1}, {0, -228}, {430, 132});
   // Seen only while no row covers it.
   UI::Label(scene, "Empty", assigned, "No manager assigned", 22, kFaded, {0.5f, 0.5f}, {0, 0}, {400, 30});

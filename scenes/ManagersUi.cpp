@@ -183,6 +183,8 @@ void BuildUnlockPanel(Scene& scene, GameObject* panel, BarrierController* barrie
 void BuildLockedContent(Scene& scene, GameObject* panel, BarrierController* barrier) {
   GameObject* content = UI::Stretched(scene, "Locked", panel);
   UI::Label(scene, "Title", content, "Remove the barrier", 22, Color::White(), {0.5f, 1}, {0, -20}, {300, 30});
+  // What paying starts, read before paying: "Removal takes" over the duration.
+  UI::Label(scene, "DurationCaption", content, "Removal takes", 20, Color::White(), {0.2f, 0}, {0, 80}, {170, 28});
   GameObject* time = UI::Element(scene, "Duration", content, {0.2f, 0}, {0, 36}, {150, 48});
   UI::Paint(time, UI::kShadow, 20);
   UI::Picture(UI::Element(scene, "Icon", time, {0, 0.5f}, {24, 0}, {36, 36}), "ui/icon_clock");
