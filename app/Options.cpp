@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/Culture.h"
+#include "platform/Excerpt.h"
+
 namespace {
 
 const char* const kConsoleHelp =
@@ -35,7 +38,7 @@ CLI::Validator WholeNumber() {
       [](std::string& v) {
         N n = 0;
         if (ParseWhole(v, n) && n >= 0) return std::string();
-        return "needs a whole number from 0 to " + std::to_string(std::numeric_limits<N>::max()) + ", got '" + v + "'";
+        return "needs a whole number from 0 to " + std::to_string(std::numeric_limits<N>::max()) + ", got '" + Excerpt(v) + "'";
       },
       "");
 }
@@ -46,7 +49,7 @@ CLI::Validator FrameStep() {
         char* end = nullptr;
         double d = std::strtod(v.c_str(), &end);
         if (!v.empty() && !*end && std::isfinite(d) && d > 0 && d <= 1) return std::string();
-        return "needs seconds between 0 and 1, got '" + v + "'";
+        return "needs seconds between 0 and 1, got '" + Excerpt(v) + "'";
       },
       "");
 }
@@ -70,13 +73,13 @@ struct CommandLine {
     Text("--config", o.configPath, "FILE", "tuning values (default configuration.json in the assets)");
     Text("--settings", o.settingsPath, "FILE", "addresses and identifiers (default settings.json in the assets)");
     app.add_option("--seed", seed, "seed the shared random generator")->type_name("N")->check(WholeNumber<uint64_t>());
-    Text("--culture", o.culture, "NAME", "number and date culture: en-US, en-GB, de-DE, fr-FR, ja-JP");
+    Text("--culture", o.culture, "NAME", "number and date culture: " + CultureList());
     app.add_option("--dt", o.dt, "headless frame step")->type_name("SECONDS")->default_str("1/60")->check(FrameStep());
     app.add_option("--frames", o.frames, "window: stop after N frames")->type_name("N")->check(WholeNumber<int>());
     Text("--screenshot", o.screenshot, "FILE", "window: save the last frame as PNG before stopping");
   }
 
-  CLI::Option* Text(const char* name, std::string& value, const char* type, const char* help) {
+  CLI::Option* Text(const char* name, std::string& value, const char* type, const std::string& help) {
     return app.add_option(name, value, help)->type_name(type)->check(NotEmpty());
   }
 };
@@ -89,6 +92,12 @@ std::string Sentence(const CLI::Error& e) {
 }
 
 }  // namespace
+
+std::string CultureList() {
+  std::string list;
+  for (const std::string& name : Culture::Names()) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
 
 std::string UsageText() {
   Options unused;
@@ -113,7 +122,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     return false;
   }
   if (!line.app.remaining().empty()) {
-    error = "unknown option '" + line.app.remaining().front() + "' (see --help)";
+    error = "unknown option '" + Excerpt(line.app.remaining().front()) + "' (see --help)";
     return false;
   }
   if (line.app.count("--seed")) o.seed = line.seed;

@@ -25,3 +25,5 @@ struct Options {
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 // The --help text, made from the same definitions as the parsing.
 std::string UsageText();
+// Every culture --culture accepts, as "en-US, en-GB, …".
+std::string CultureList();

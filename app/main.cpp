@@ -14,6 +14,7 @@
 #include "app/WindowRunner.h"
 #include "platform/Application.h"
 #include "platform/Culture.h"
+#include "platform/Excerpt.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
 
   Culture::InitFromEnvironment();
   if (!options.culture.empty() && !Culture::SetCurrent(options.culture)) {
-    std::cerr << "idle-restaurant: unknown culture '" << options.culture << "' (en-US, en-GB, de-DE, fr-FR, ja-JP)\n";
+    std::cerr << "idle-restaurant: unknown culture '" << Excerpt(options.culture) << "' (one of: " << CultureList() << ")\n";
     return 2;
   }
   if (options.seed) Random::Seed(*options.seed);
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     timeService.StartIfNeeded(Settings::Current().timeServiceHost,
                               InstallLayout::FindTimeService(InstallLayout::ExecutableDir()));
   if (!SceneManager::Has(options.scene)) {
-    std::cerr << "idle-restaurant: there is no scene '" << options.scene << "' (see --help)\n";
+    std::cerr << "idle-restaurant: there is no scene '" << Excerpt(options.scene) << "' (see --help)\n";
     return 2;
   }
 

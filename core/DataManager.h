@@ -57,7 +57,7 @@ class DataManager : public Singleton<DataManager> {
     b.Field("database", &DataManager::database);
     b.Field("loadProblem", &DataManager::loadProblem);
     b.Field("saveProblem", &DataManager::saveProblem);
-    b.Method("LoadDatabase", &DataManager::LoadDatabase);
+    b.Method("LoadDatabase", &DataManager::LoadDatabase).StartUpOnly();  // would replace the live record
     b.Method("SaveDatabase", &DataManager::SaveDatabase);
   }
 

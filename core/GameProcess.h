@@ -109,7 +109,9 @@ class GameProcess : public Singleton<GameProcess> {
   template <class B>
   static void Bind(B& b) {
     using P = GameProcess;
+    // By the number of arguments: the floor's cash price, or with the idle income its diamond price.
     b.Method("GetFloorPrice", static_cast<double (P::*)(int) const>(&P::GetFloorPrice));
+    b.Method("GetFloorPrice", static_cast<int (P::*)(int, double) const>(&P::GetFloorPrice));
     b.Method("GetUpgradePrice", &P::GetUpgradePrice);
     b.Method("GetMaxUpgradeLevel", &P::GetMaxUpgradeLevel);
     b.Method("GetMaxLevel", &P::GetMaxLevel);

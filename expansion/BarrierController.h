@@ -93,7 +93,10 @@ class BarrierController : public Component {
   template <class B>
   static void Bind(B& b) {
     using C = BarrierController;
-    b.Method("Initialize", &C::Initialize);
+    b.ReadyWhen([](const C& c) { return c.barrierData != nullptr; },
+                "its saved barrier is bound on the first frame (tick first)");
+    b.Method("Initialize", &C::Initialize).StartUpOnly();
+    b.Method("OnIdleCashChange", &C::OnIdleCashChange);  // a second catch-up would count the time away twice
     b.Method("Refresh", &C::Refresh);
     b.Method("UnlockKitchenWithCoin", &C::UnlockKitchenWithCoin);
     b.Method("UnlockKitchenWithDiamond", &C::UnlockKitchenWithDiamond);

@@ -62,6 +62,8 @@ class GetFreeCoin : public Component {
 
   template <class B>
   static void Bind(B& b) {
+    b.ReadyWhen([](const GetFreeCoin& c) { return c.freeCoinData != nullptr; },
+                "its saved counters are bound on the first frame (tick first)");
     b.Method("Initialize", &GetFreeCoin::StartInitialize);
     b.Method("FreeCashValidate", &GetFreeCoin::FreeCashValidate);
     b.Method("GetFreeCash", &GetFreeCoin::GetFreeCash);

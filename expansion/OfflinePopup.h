@@ -39,7 +39,7 @@ class OfflinePopup : public Component {
   template <class B>
   static void Bind(B& b) {
     b.Method("Show", &OfflinePopup::Show);
-    b.Method("DoubleReward", &OfflinePopup::DoubleReward);
+    b.Method("DoubleReward", &OfflinePopup::DoubleReward).WhileShown(&OfflinePopup::popup);
     b.Method("Close", &OfflinePopup::Close);
     b.Field("offlineCash", &OfflinePopup::offlineCash);
     b.Field("rewardedCash", &OfflinePopup::rewardedCash);

@@ -65,8 +65,8 @@ class ShopManager : public Component {
     b.Method("LoadDefaultCoinProductPrice", &ShopManager::LoadDefaultCoinProductPrice);
     b.Method("LoadDefaultBoostProductPrice", &ShopManager::LoadDefaultBoostProductPrice);
     b.Method("GetInstantCash", &ShopManager::GetInstantCash);
-    b.Method("BuyCoin", &ShopManager::BuyCoin);
-    b.Method("BuyBoost", &ShopManager::BuyBoost);
+    b.Method("BuyCoin", &ShopManager::BuyCoin).WhileShown(&ShopManager::targetPopup);
+    b.Method("BuyBoost", &ShopManager::BuyBoost).WhileShown(&ShopManager::targetPopup);
     b.Method("ShowPopup", &ShopManager::ShowPopup);
     b.Method("MoveToBoth", &ShopManager::MoveToSection);
     b.Property("coinProduct", [](const ShopManager& s) { return s.CoinProducts(); });

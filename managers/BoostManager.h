@@ -75,14 +75,17 @@ class BoostManager : public Component {
 
   template <class B>
   static void Bind(B& b) {
-    b.Method("Initialize", &BoostManager::Initialize);
+    b.ReadyWhen([](const BoostManager& c) { return c.boostData != nullptr; },
+                "its saved boosts are bound on the first frame (tick first)");
+    b.Method("Initialize", &BoostManager::Initialize).StartUpOnly();  // a second catch-up would count the time away twice
     b.Method("TotalEffectiveCompute", &BoostManager::TotalEffectiveCompute);
-    b.Method("WatchAdBoost", &BoostManager::WatchAdBoost);
+    b.Method("WatchAdBoost", &BoostManager::WatchAdBoost).WhileShown(&BoostManager::targetPopup);
     b.Method("ShowPopup", &BoostManager::ShowPopup);
     b.Method("AdBoostPopupDisplay", &BoostManager::AdBoostPopupDisplay);
     b.Method("OfflineTimeCalculate", &BoostManager::OfflineTimeCalculate);
     // The console adds an item by its numbers: duration, multiplier, seconds left.
     b.Method("AddBoostItemOf", &BoostManager::AddBoostItemOf);
+    b.Method("AddBoostItem", &BoostManager::AddBoostItemOf);
     b.Field("boosting", &BoostManager::boosting);
     b.Field("totalRemaining", &BoostManager::totalRemaining);
     b.Field("totalEffective", &BoostManager::totalEffective);

@@ -55,6 +55,7 @@ class Inventory : public Singleton<Inventory> {
   template <class B>
   static void Bind(B& b) {
     b.Method("AddItemOf", &Inventory::AddItemOf);
+    b.Method("Add", &Inventory::AddItemOf);  // the item given by its numbers: duration, multiplier, count
     b.Method("Show", &Inventory::Show);
     b.Method("GetItemSprite", &Inventory::GetItemSprite);
     b.Property("items", [](const Inventory& i) { return i.items ? *i.items : RecordList<Item>{}; });

@@ -31,6 +31,7 @@ class InventoryItem : public Component {
   static void Bind(B& b) {
     b.Method("Use", &InventoryItem::Use);
     b.Method("UpdateItemCount", &InventoryItem::UpdateItemCount);
+    b.Method("Display", &InventoryItem::Display);
     b.Property("item", [](const InventoryItem& row) { return row.item ? *row.item : Item{}; });
     b.Field("itemCount", &InventoryItem::itemCount);
     b.Field("itemValue", &InventoryItem::itemValue);

@@ -68,7 +68,7 @@ class ManagerPopup : public Singleton<ManagerPopup> {
   static void Bind(B& b) {
     using P = ManagerPopup;
     b.Method("Close", &P::Close);
-    b.Method("HireManager", &P::HireManager);
+    b.Method("HireManager", &P::HireManager).WhileShown(&P::targetPopup);
     b.Method("HireManagerApply", &P::HireManagerApply);
     b.Method("OnCashChange", &P::OnCashChange);
     b.Field("enableSprite", &P::enableSprite);

@@ -32,7 +32,7 @@ class SellManagerPopup : public Component {
   template <class B>
   static void Bind(B& b) {
     using P = SellManagerPopup;
-    b.Method("Sell", &P::Sell);
+    b.Method("Sell", &P::Sell).WhileShown(&P::popup);
     b.Method("Cancel", &P::Cancel);
     b.Property("onSellHalf", [](const P& p) { return static_cast<bool>(p.onSellHalf); });
     b.Property("onSellFull", [](const P& p) { return static_cast<bool>(p.onSellFull); });

@@ -1,6 +1,7 @@
 #pragma once
 // Fills a TypeBinding for class C from member pointers. Included by Registry.h.
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -20,27 +21,50 @@ class Binder {
  public:
   explicit Binder(TypeBinding& b) : b_(b) {}
 
+  // Binding a name again with another number of arguments adds an overload; with the same
+  // number it replaces the earlier binding.
   template <class R, class... A>
   Binder& Method(const std::string& name, R (C::*fn)(A...)) {
-    b_.methods[name] = {sizeof...(A), [fn](void* self, std::span<const Json> args, std::string& error) {
-                          return Apply<R, A...>(
-                              [&](auto&&... a) { return (static_cast<C*>(self)->*fn)(a...); }, args, error);
-                        }};
-    return *this;
+    return AddMethod(name, sizeof...(A), [fn](void* self, std::span<const Json> args, std::string& error) {
+      return Apply<R, A...>([&](auto&&... a) { return (static_cast<C*>(self)->*fn)(a...); }, args, error);
+    });
   }
   template <class R, class... A>
   Binder& Method(const std::string& name, R (C::*fn)(A...) const) {
-    b_.methods[name] = {sizeof...(A), [fn](void* self, std::span<const Json> args, std::string& error) {
-                          return Apply<R, A...>(
-                              [&](auto&&... a) { return (static_cast<C*>(self)->*fn)(a...); }, args, error);
-                        }};
-    return *this;
+    return AddMethod(name, sizeof...(A), [fn](void* self, std::span<const Json> args, std::string& error) {
+      return Apply<R, A...>([&](auto&&... a) { return (static_cast<C*>(self)->*fn)(a...); }, args, error);
+    });
   }
   template <class R, class... A>
   Binder& Static(const std::string& name, R (*fn)(A...)) {
-    b_.methods[name] = {sizeof...(A), [fn](void*, std::span<const Json> args, std::string& error) {
-                          return Apply<R, A...>([&](auto&&... a) { return fn(a...); }, args, error);
-                        }};
+    return AddMethod(name, sizeof...(A), [fn](void*, std::span<const Json> args, std::string& error) {
+      return Apply<R, A...>([&](auto&&... a) { return fn(a...); }, args, error);
+    });
+  }
+
+  // Operations are refused with `reason` while ready(const C&) is false: a class whose state is
+  // wired at start-up (its saved record bound on the first frame) says so, so that a call made
+  // too early answers an error instead of ok with nothing done.
+  template <class F>
+  Binder& ReadyWhen(F ready, std::string reason) {
+    b_.notReady = [ready, reason](void* self) { return ready(*static_cast<const C*>(self)) ? std::string() : reason; };
+    return *this;
+  }
+
+  // The operation bound last is a start-up step: refused once the scene has run a frame.
+  Binder& StartUpOnly() {
+    if (last_) last_->startUpOnly = true;
+    return *this;
+  }
+  // The operation bound last acts on the panel in field `panel` and is refused while it is hidden.
+  template <class P>
+  Binder& WhileShown(P* C::*panel) {
+    if (last_)
+      last_->hiddenPanel = [panel](void* self) -> std::string {
+        const GameObject* object = PanelObject(static_cast<C*>(self)->*panel);
+        if (object && object->activeInHierarchy()) return {};
+        return object ? object->name : std::string("its panel");
+      };
     return *this;
   }
   template <class F>
@@ -117,7 +141,21 @@ class Binder {
     }
   }
 
+  Binder& AddMethod(const std::string& name, size_t arity, TypeBinding::MethodFn invoke) {
+    std::vector<TypeBinding::MethodInfo>& overloads = b_.methods[name];
+    auto same = std::find_if(overloads.begin(), overloads.end(), [&](const auto& m) { return m.arity == arity; });
+    if (same == overloads.end()) same = overloads.insert(overloads.end(), TypeBinding::MethodInfo{});
+    *same = {arity, std::move(invoke)};
+    last_ = &*same;
+    return *this;
+  }
+  static const GameObject* PanelObject(const GameObject* object) { return object; }
+  static const GameObject* PanelObject(const Component* component) {
+    return component ? component->gameObject() : nullptr;
+  }
+
   TypeBinding& b_;
+  TypeBinding::MethodInfo* last_ = nullptr;  // valid until the next overload of the same name
 };
 
 template <class T>

@@ -29,6 +29,8 @@ class Component {
   Scene* scene() const;
 
   bool enabled() const { return enabled_; }
+  // Start has run (the component's first frame).
+  bool started() const { return started_; }
   void SetEnabled(bool value);
   // Active in the hierarchy and enabled.
   bool isActiveAndEnabled() const;

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/Excerpt.h"
@@ -214,23 +215,61 @@ Json Registry::Call(Scene& scene, std::string_view path, std::span<const Json> a
   return Invoke(target.target, path.substr(dot + 1), args, error);
 }
 
+namespace {
+
+std::string ArityText(const std::vector<TypeBinding::MethodInfo>& overloads) {
+  std::string text;
+  for (size_t i = 0; i < overloads.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == overloads.size() ? " or " : ", ") + std::to_string(overloads[i].arity);
+  return text;
+}
+
+}  // namespace
+
 Json Registry::Invoke(Target target, std::string_view operation, std::span<const Json> args,
                       std::string& error) const {
   if (!target.type) {
     error = "the target is not bound in the registry";
     return nullptr;
   }
-  auto it = target.type->methods.find(operation);
-  if (it == target.type->methods.end()) {
+  const TypeBinding& type = *target.type;
+  auto it = type.methods.find(operation);
+  if (it == type.methods.end()) {
     std::string names;
-    for (const auto& [n, m] : target.type->methods) names += (names.empty() ? "" : ", ") + n;
-    error = target.type->name + " has no operation '" + Excerpt(operation) + "' (operations: " +
+    for (const auto& [n, m] : type.methods) names += (names.empty() ? "" : ", ") + n;
+    error = type.name + " has no operation '" + Excerpt(operation) + "' (operations: " +
             (names.empty() ? "none" : names) + ")";
     return nullptr;
   }
+  std::string name = type.name + "." + std::string(operation);
+  const std::vector<TypeBinding::MethodInfo>& overloads = it->second;
+  auto chosen = std::find_if(overloads.begin(), overloads.end(), [&](const auto& m) { return m.arity == args.size(); });
+  if (chosen == overloads.end()) {
+    error = name + ": takes " + ArityText(overloads) + " argument(s), got " + std::to_string(args.size());
+    return nullptr;
+  }
+  // Refusals that keep a call from doing nothing and answering ok, or from pulling records away
+  // from the objects that use them.
+  const Scene* scene = Scene::Current();
+  if (chosen->startUpOnly && scene && scene->frameCount() > 0) {
+    error = name + " is a start-up step and cannot run once the scene has started";
+    return nullptr;
+  }
+  if (target.object && type.notReady && !chosen->startUpOnly) {  // start-up steps are what make it ready
+    if (std::string reason = type.notReady(target.object); !reason.empty()) {
+      error = type.name + " is not ready: " + reason;
+      return nullptr;
+    }
+  }
+  if (target.object && chosen->hiddenPanel) {
+    if (std::string panel = chosen->hiddenPanel(target.object); !panel.empty()) {
+      error = name + " is not ready: its panel '" + panel + "' is hidden (open it first)";
+      return nullptr;
+    }
+  }
   std::string e;
-  Json result = it->second.invoke(target.object, args, e);
-  if (!e.empty()) error = target.type->name + "." + std::string(operation) + ": " + e;
+  Json result = chosen->invoke(target.object, args, e);
+  if (!e.empty()) error = name + ": " + e;
   return result;
 }
 

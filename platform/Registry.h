@@ -51,6 +51,12 @@ class TypeBinding {
   struct MethodInfo {
     size_t arity = 0;
     MethodFn invoke;
+    // Start-up operations replace records that live objects point at; once the scene has run a
+    // frame they are refused.
+    bool startUpOnly = false;
+    // When set, the operation acts on a panel and is refused while the panel is hidden, as no tap
+    // could reach it; returns the hidden panel's name, or empty when it is shown.
+    std::function<std::string(void*)> hiddenPanel;
   };
   std::string name;
   std::type_index type = typeid(void);
@@ -62,7 +68,10 @@ class TypeBinding {
   std::function<void*(Component*)> fromComponent;
   // Short JSON shown when a path ends at the object (text of a text element, …).
   std::function<Json(void*)> describe;
-  std::map<std::string, MethodInfo, std::less<>> methods;
+  // Why the object cannot take calls yet ("has not run its first frame"), or empty.
+  std::function<std::string(void*)> notReady;
+  // Overloads of one name differ in their number of arguments.
+  std::map<std::string, std::vector<MethodInfo>, std::less<>> methods;
   std::map<std::string, std::function<Resolved(void*)>, std::less<>> fields;
 };
 

@@ -88,6 +88,8 @@ class ElevatorController : public Component {
   template <class B>
   static void Bind(B& b) {
     using E = ElevatorController;
+    b.ReadyWhen([](const E& c) { return c.elevatorData != nullptr; },
+                "its saved record is bound on the first frame (tick first)");
     b.Method("StartTransport", &E::StartTransport);
     b.Method("SetCash", &E::SetCash);
     b.Method("Process", &E::Process);

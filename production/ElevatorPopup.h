@@ -58,8 +58,8 @@ class ElevatorPopup : public Component {
   static void Bind(B& b) {
     using P = ElevatorPopup;
     b.Method("Show", &P::Show);
-    b.Method("SelectUpgradeStep", &P::SelectUpgradeStep);
-    b.Method("Upgrade", &P::Upgrade);
+    b.Method("SelectUpgradeStep", &P::SelectUpgradeStep).WhileShown(&P::popup);
+    b.Method("Upgrade", &P::Upgrade).WhileShown(&P::popup);
     b.Method("IsMaxLevel", &P::IsMaxLevel);
     b.Method("Close", &P::Close);
     b.Method("OnCashChange", &P::OnCashChange);

@@ -69,6 +69,8 @@ class KitchenController : public Component {
   template <class B>
   static void Bind(B& b) {
     using K = KitchenController;
+    b.ReadyWhen([](const K& c) { return c.kitchenData != nullptr; },
+                "its saved record is not bound yet");
     b.Method("StartWorking", &K::StartWorking);
     b.Method("SetTransporter", &K::SetTransporter);
     b.Method("SetCash", &K::SetCash);

@@ -60,8 +60,8 @@ class KitchenPopup : public Singleton<KitchenPopup> {
   template <class B>
   static void Bind(B& b) {
     using P = KitchenPopup;
-    b.Method("SelectUpgradeStep", &P::SelectUpgradeStep);
-    b.Method("Upgrade", &P::Upgrade);
+    b.Method("SelectUpgradeStep", &P::SelectUpgradeStep).WhileShown(&P::popup);
+    b.Method("Upgrade", &P::Upgrade).WhileShown(&P::popup);
     b.Method("IsMaxLevel", &P::IsMaxLevel);
     b.Method("Close", &P::Close);
     b.Method("OnCashChange", &P::OnCashChange);

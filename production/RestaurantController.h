@@ -72,6 +72,8 @@ class RestaurantController : public Component {
   template <class B>
   static void Bind(B& b) {
     using R = RestaurantController;
+    b.ReadyWhen([](const R& c) { return c.restaurantData != nullptr; },
+                "its saved record is bound on the first frame (tick first)");
     b.Method("StartTransport", &R::StartTransport);
     b.Method("SetWaiter", &R::SetWaiter);
     b.Method("SetCash", &R::SetCash);

@@ -60,8 +60,8 @@ class RestaurantPopup : public Component {
   static void Bind(B& b) {
     using P = RestaurantPopup;
     b.Method("Show", &P::Show);
-    b.Method("SelectUpgradeStep", &P::SelectUpgradeStep);
-    b.Method("Upgrade", &P::Upgrade);
+    b.Method("SelectUpgradeStep", &P::SelectUpgradeStep).WhileShown(&P::popup);
+    b.Method("Upgrade", &P::Upgrade).WhileShown(&P::popup);
     b.Method("IsMaxLevel", &P::IsMaxLevel);
     b.Method("Close", &P::Close);
     b.Method("OnCashChange", &P::OnCashChange);

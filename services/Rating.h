@@ -21,7 +21,7 @@ class Rating : public Component {
   template <class B>
   static void Bind(B& b) {
     b.Method("Show", &Rating::Show);
-    b.Method("Rate", &Rating::Rate);
+    b.Method("Rate", &Rating::Rate).WhileShown(&Rating::popup);
     b.Method("Close", &Rating::Close);
     b.Field("popup", &Rating::popup);
     b.Field("marketURL", &Rating::marketURL);

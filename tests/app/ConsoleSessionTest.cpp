@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Culture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -147,6 +149,56 @@ TEST(ConsoleSessionTest, BrokenAndOversizedArgumentsAreRefusedAndTheSessionGoesO
             std::string::npos)
       << lines[2];
   EXPECT_EQ(lines[3], R"({"ok":true,"value":null})");
+}
+
+TEST(ConsoleSessionTest, HelpAndTheCultureErrorListEveryAcceptedCulture) {
+  std::string help;
+  ASSERT_EQ(RunGame("--help", help), 0);
+  std::string refused;
+  int status = RunGame("--culture xx-XX --headless --scene Smoke", refused);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2) << refused;
+  EXPECT_NE(refused.find("unknown culture 'xx-XX'"), std::string::npos) << refused;
+  for (const std::string& culture : Culture::Names()) {
+    EXPECT_NE(help.find(culture), std::string::npos) << culture;
+    EXPECT_NE(refused.find(culture), std::string::npos) << culture;
+  }
+}
+
+TEST(ConsoleSessionTest, TheRunningGameRefusesCallsThatWouldCorruptOrDoNothing) {
+  struct Step {
+    const char* line;
+    bool ok;
+    const char* text;  // the value, or the start of the error
+  };
+  const Step steps[] = {
+      {"tick 1", true, "60"},
+      // The cash price of floor 3, then with an idle income its diamond price (a whole number).
+      {"call GameProcess.GetFloorPrice 3", true, "1350.0"},
+      {"call GameProcess.GetFloorPrice 3 250", true, "10"},
+      {"call GameProcess.GetFloorPrice 3 0.001", true, "300"},
+      // Replacing the record under the live objects would leave them pointing at freed records.
+      {"call DataManager.LoadDatabase", false, "DataManager.LoadDatabase is a start-up step"},
+      {"call BoostManager.Initialize", false, "BoostManager.Initialize is a start-up step"},
+      // Buttons of a closed popup do nothing, so the console says so instead of ok.
+      {"call KitchenPopup.Upgrade", false, "KitchenPopup.Upgrade is not ready: "},
+      {"call BoostManager.WatchAdBoost", false, "BoostManager.WatchAdBoost is not ready: "},
+      {"record", true, ""},
+  };
+  std::string script;
+  for (const Step& step : steps) script += std::string(step.line) + "\n";
+  auto lines = RunSession("--scene Game", script);
+  ASSERT_EQ(lines.size(), std::size(steps));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto answer = nlohmann::json::parse(lines[i]);
+    ASSERT_EQ(answer["ok"].get<bool>(), steps[i].ok) << steps[i].line << " → " << lines[i];
+    std::string text = steps[i].ok ? answer["value"].dump() : answer["error"].get<std::string>();
+    if (steps[i].ok && *steps[i].text == 0) continue;
+    EXPECT_EQ(text.rfind(steps[i].text, 0), 0u) << steps[i].line << " → " << lines[i];
+  }
+  // The record the objects play on is still the one that was loaded: still valid JSON.
+  auto record = nlohmann::json::parse(nlohmann::json::parse(lines.back())["value"].get<std::string>());
+  EXPECT_EQ(record["restaurant"].size(), 1u);
 }
 
 }  // namespace

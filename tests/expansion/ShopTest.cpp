@@ -188,6 +188,11 @@ TEST_F(ShopTest, ConsoleReachesTheShopAndTheInventory) {
   EXPECT_EQ(console.Handle("get Inventory.items"),
             R"({"ok":true,"value":[{"duration":1800,"effective":2,"itemCount":3}]})");
   EXPECT_EQ(console.Handle("get InventoryItem[0].itemCount"), R"({"ok":true,"value":"Left: 3"})");
+  // The shop's products are bought from its open popup, as a tap would.
+  EXPECT_EQ(console.Handle("call ShopManager.BuyBoost 0"),
+            R"x({"ok":false,"error":"ShopManager.BuyBoost is not ready: its panel 'ShopPopup' is hidden (open it first)"})x");
+  EXPECT_FALSE(Pending());
+  EXPECT_EQ(console.Handle("call ShopManager.ShowPopup true"), R"({"ok":true,"value":null})");
   EXPECT_EQ(console.Handle("call ShopManager.BuyBoost 0"), R"({"ok":true,"value":null})");
   EXPECT_TRUE(Pending());
 }

@@ -66,6 +66,34 @@ class Counter : public Component {
   }
 };
 
+// A popup whose record is bound on its first frame, with a card that hides its buttons.
+class Panel : public Component {
+ public:
+  Stock own;
+  Stock* stock = nullptr;  // bound in Start, as scene objects take their saved records
+  GameObject* card = nullptr;
+  int presses = 0;
+  int reloads = 0;
+
+  void Start() override { stock = &own; }
+  void Open(bool value) { card->SetActive(value); }
+  void Press() { ++presses; }
+  double Price(int floor) { return 100.0 * floor; }
+  int Price(int floor, double idle) { return static_cast<int>(floor * 1000 / idle); }
+  void Reload() { ++reloads; }
+
+  static void Bind(Binder<Panel>& b) {
+    b.ReadyWhen([](const Panel& p) { return p.stock != nullptr; }, "its record is bound on the first frame");
+    b.Method("Open", &Panel::Open);
+    b.Method("Press", &Panel::Press).WhileShown(&Panel::card);
+    b.Method("Price", static_cast<double (Panel::*)(int)>(&Panel::Price));
+    b.Method("Price", static_cast<int (Panel::*)(int, double)>(&Panel::Price));
+    b.Method("Reload", &Panel::Reload).StartUpOnly();
+    b.Field("presses", &Panel::presses);
+    b.Field("reloads", &Panel::reloads);
+  }
+};
+
 }  // namespace
 
 IDLE_ENUM_NAMES(Station, "Kitchen", "Elevator", "Restaurant")
@@ -110,12 +138,16 @@ void BuildConsoleScene(Scene& s) {
   GameObject* modal = UiBox(s, "Modal", canvas, {300, 100}, {200, 200});
   modal->AddComponent<Image>();
   modal->SetActive(false);
+  auto* panel = s.CreateGameObject("Panel")->AddComponent<Panel>();
+  panel->card = UiBox(s, "PanelCard", canvas, {270, 480}, {300, 300});
+  panel->card->SetActive(false);
 }
 
 struct ConsoleTest : ::testing::Test {
   static void SetUpTestSuite() {
     RegisterEngineBindings();
     Registry::Instance().Add<Counter>();
+    Registry::Instance().Add<Panel>();
     SceneManager::Register("ConsoleTest", BuildConsoleScene);
   }
   Console console;
@@ -201,6 +233,55 @@ TEST_F(ConsoleTest, TheClockRefusesMovesItCannotHold) {
   Json moved = Ask("clock +86400");
   ASSERT_TRUE(moved["ok"].get<bool>()) << moved.dump();
   Clock::Reset();
+}
+
+TEST_F(ConsoleTest, ACallThatCouldNotActAnswersAnErrorNeverOk) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* text;  // the value, or a piece of the error
+  };
+  const Case steps[] = {
+      // Before the first frame the record is not bound, and a start-up step may still run.
+      {"call Panel.Press", false, "Panel is not ready: its record is bound on the first frame"},
+      {"call Panel.Reload", true, "null"},
+      {"tick 0.1", true, "6"},
+      // Once the scene runs, start-up steps are refused; a hidden card refuses its buttons.
+      {"call Panel.Reload", false, "Panel.Reload is a start-up step and cannot run once the scene has started"},
+      {"call Panel.Press", false, "Panel.Press is not ready: its panel 'PanelCard' is hidden (open it first)"},
+      {"call Panel.Open true", true, "null"},
+      {"call Panel.Press", true, "null"},
+      {"get Panel.presses", true, "1"},
+      {"get Panel.reloads", true, "1"},
+  };
+  for (const Case& c : steps) {
+    Json answer = Ask(c.line);
+    ASSERT_EQ(answer["ok"].get<bool>(), c.ok) << c.line << " → " << answer.dump();
+    if (c.ok)
+      EXPECT_EQ(answer["value"].dump(), c.text) << c.line;
+    else
+      EXPECT_EQ(answer["error"].get<std::string>(), c.text) << c.line;
+  }
+}
+
+TEST_F(ConsoleTest, OverloadsAreChosenByTheirNumberOfArguments) {
+  Ask("tick 0.1");
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* text;
+  } cases[] = {{"call Panel.Price 3", true, "300.0"},
+               {"call Panel.Price 3 250", true, "12"},
+               {"call Panel.Price", false, "Panel.Price: takes 1 or 2 argument(s), got 0"},
+               {"call Panel.Price 1 2 3", false, "Panel.Price: takes 1 or 2 argument(s), got 3"},
+               {"call Panel.Price 3 lots", false, "Panel.Price: argument 2: expected a number"}};
+  for (const Case& c : cases) {
+    Json answer = Ask(c.line);
+    ASSERT_EQ(answer["ok"].get<bool>(), c.ok) << c.line << " → " << answer.dump();
+    EXPECT_EQ(c.ok ? answer["value"].dump() : answer["error"].get<std::string>().substr(0, std::string(c.text).size()),
+              c.text)
+        << c.line;
+  }
 }
 
 TEST_F(ConsoleTest, ATapClicksTheTopMostButtonOnly) {
