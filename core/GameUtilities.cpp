@@ -6,6 +6,7 @@
 #include "core/Rounding.h"
 #include "platform/Clock.h"
 #include "platform/Culture.h"
+#include "platform/Excerpt.h"
 #include "platform/Log.h"
 #include "platform/ui/Text.h"
 
@@ -45,7 +46,7 @@ int GameUtilities::DateTime::Offline(const std::string& dateTime) {
   if (dateTime.empty()) return 0;
   std::optional<LocalDateTime> moment = Culture::Current().ParseDateTime(dateTime);
   if (!moment) {
-    Log::Warning("stored time '", dateTime, "' is not a date and time of culture ",
+    Log::Warning("stored time '", Excerpt(dateTime), "' is not a date and time of culture ",
                  Culture::Current().Name(), "; counting no time away");
     return 0;
   }

@@ -91,7 +91,7 @@ std::optional<Settings> Settings::Parse(std::string_view text, std::string& erro
   for (const auto& [key, value] : root.items()) {
     bool known = false;
     for (const Member& m : kMembers) known = known || key == m.name;
-    if (!known) Log::Warning("settings: unknown member ", key, " is ignored");
+    if (!known) Log::Warning("settings: unknown member ", Excerpt(key), " is ignored");
   }
   return out;
 }
