@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/Configuration.h"
@@ -8,54 +9,48 @@
 
 namespace {
 
-// The first hour of play of the shipped tuning, played once for every test of this program.
-class FirstHourTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(BalanceGame::RegisterOnce(IDLE_ASSETS_DIR, IDLE_ASSETS_DIR "/configuration.json", error)) << error;
-    BalanceOptions options;
-    options.liveFloors = Configuration::Loaded().kitchen.maxFloor;
-    options.livePlayedLimit = 3600;
-    options.breaks = {{20 * 60.0, 15 * 60.0}};
+// The first hour of play of the shipped tuning with a 15-minute break after 20 minutes. One
+// scenario, because one hour of frames is the costly part (minutes under the sanitizers).
+TEST(FirstHourTest, TheShippedTuningKeepsTheFirstHourWithinItsBounds) {
+  std::string error;
+  ASSERT_TRUE(BalanceGame::RegisterOnce(IDLE_ASSETS_DIR, IDLE_ASSETS_DIR "/configuration.json", error)) << error;
+  BalanceOptions options;
+  options.liveFloors = Configuration::Loaded().kitchen.maxFloor;
+  options.livePlayedLimit = 3600;
+  options.breaks = {{20 * 60.0, 15 * 60.0}};
+  BalanceRun run;
+  {
     std::unique_ptr<BalanceGame> game = BalanceGame::Start(7, error);
     ASSERT_TRUE(game) << error;
     BalancePlayer player(Configuration::Loaded(), options);
     ASSERT_TRUE(player.Play(run, error)) << error;
   }
-  static BalanceRun run;
-};
-BalanceRun FirstHourTest::run;
 
-TEST_F(FirstHourTest, TheFirstManagerIsHiredBetweenOneAndThreeMinutes) {
+  // The first manager is hired between one and three minutes in.
   EXPECT_GE(run.firstManager, 60);
   EXPECT_LE(run.firstManager, 180);
-}
 
-TEST_F(FirstHourTest, NeverMoreThanFiveMinutesWithNothingToBuy) {
+  // Never more than five minutes with nothing to buy.
   EXPECT_LE(run.LongestWaitWithin(3600), 300);
   for (const BalanceWait& w : run.waits) EXPECT_GT(w.length, 0) << "at " << w.fromPlayed;
-}
 
-TEST_F(FirstHourTest, FloorsComeOneByOnePastTheFirstBarrier) {
-  int barrierStep = Configuration::Loaded().kitchen.barrierStep;
-  ASSERT_GT(static_cast<int>(run.floors.size()), barrierStep);
+  // Floors come one by one, past the first barrier.
+  ASSERT_GT(static_cast<int>(run.floors.size()), Configuration::Loaded().kitchen.barrierStep);
   for (size_t i = 0; i < run.floors.size(); ++i) {
     EXPECT_EQ(run.floors[i].floor, static_cast<int>(i) + 1);
     if (i > 0) EXPECT_GT(run.floors[i].played, run.floors[i - 1].played);
     EXPECT_FALSE(run.floors[i].extrapolated);
   }
-}
 
-TEST_F(FirstHourTest, TheBreakPaysOfflineIncomeThatIsNotCountedAsIncome) {
+  // The break pays offline income, which is collected but not counted as income.
   bool collected = false;
   for (const BalanceEvent& e : run.events) collected = collected || e.what.rfind("offline income", 0) == 0;
   EXPECT_TRUE(collected);
   ASSERT_FALSE(run.samples.empty());
-  // Time away moves the clock but not the time played.
   const BalanceSample& last = run.samples.back();
-  EXPECT_NEAR(last.time - last.played, 15 * 60.0, 1e-6);
-  // The minute after coming back earns at about the rate of the minute before leaving, not the lump sum.
+  EXPECT_NEAR(last.time - last.played, 15 * 60.0, 1e-6);  // time away is not time played
+  // The minute after coming back earns at about the rate of the minute before leaving; the lump
+  // of 15 minutes of idle income would read as several times that.
   double before = 0, after = 0;
   for (const BalanceSample& s : run.samples) {
     if (s.played <= 20 * 60.0) before = s.income;
