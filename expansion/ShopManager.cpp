@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "production/CoinItemPool.h"
@@ -40,6 +41,17 @@ void ShopManager::Start() {
   LoadDefaultCoinProductPrice();
   GameManager* game = gameManager ? gameManager : GameManager::Instance();
   if (game && game->tienda) game->tienda->interactable = true;
+}
+
+void ShopManager::Update(float) {
+  Database* record = Record();
+  if (!record || !targetPopup || !targetPopup->activeSelf()) return;
+  auto face = [&](Image* button, int price) {
+    const std::string& sprite = price <= record->diamond ? affordableSprite : unaffordableSprite;
+    if (button && button->sprite != sprite) button->sprite = sprite;
+  };
+  for (const CoinProduct& product : coinProduct) face(product.buttonImage, product.price);
+  for (const BoostProduct& product : boostProduct) face(product.buttonImage, product.price);
 }
 
 void ShopManager::LoadDefaultCoinProductPrice() {

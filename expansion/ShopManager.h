@@ -13,6 +13,7 @@ class CoinItemPool;
 class GameManager;
 class GameObject;
 class RectTransform;
+class Image;
 class Text;
 class Transform;
 
@@ -23,6 +24,7 @@ class ShopManager : public Component {
     int price = 0;  // diamonds
     Text* priceLabel = nullptr;
     Text* valueLabel = nullptr;
+    Image* buttonImage = nullptr;  // its buy button's face: grey while the diamonds fall short
   };
   struct BoostProduct {
     int time = 0;  // boost duration, seconds
@@ -30,6 +32,7 @@ class ShopManager : public Component {
     int price = 0;  // diamonds
     Text* priceLabel = nullptr;
     Text* valueLabel = nullptr;
+    Image* buttonImage = nullptr;  // its buy button's face: grey while the diamonds fall short
   };
 
   // The live shop; nullptr when the scene has none.
@@ -42,11 +45,17 @@ class ShopManager : public Component {
   GameManager* gameManager = nullptr;
   CoinItemPool* coinItemPool = nullptr;
   Transform* coinTargetLabel = nullptr;  // where bought cash flies to
+  // Buy buttons stay pressable when the diamonds fall short (the press says "Not Enough
+  // Diamond"); only their face tells.
+  std::string affordableSprite = "ui/button_green";
+  std::string unaffordableSprite = "ui/button_grey";
 
   void Awake() override;
   // Fills the labels, then lets the main screen's shop button open the shop.
   void Start() override;
   void OnDestroy() override;
+  // While open, the buy buttons' faces follow the diamond balance.
+  void Update(float dt) override;
 
   void LoadDefaultCoinProductPrice();
   void LoadDefaultBoostProductPrice();

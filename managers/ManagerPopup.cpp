@@ -87,7 +87,7 @@ void ManagerPopup::Show(KitchenController* target) {
   kitchen = target;
   ShowLocation(KitchenPost());
   bool open = TutorialSixOpen();
-  ManagerCard::SetActive(tutorial_6, open);
+  ManagerCard::SetActive(tutorial_6, open && NextPrice() <= SavedCash());
   if (open && Tracking::instance) Tracking::instance->Tutorial_Start("Step6");
 }
 

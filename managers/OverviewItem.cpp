@@ -30,6 +30,11 @@ void OverviewItem::Initialize(ManagerProfile* target, Location location, double 
   ManagerCard::Write(effective, ManagerCard::EffectiveText(*profile, ManagerCard::Percent::Shown));
 }
 
+void OverviewItem::ShowPlace(int floor, bool limits) {
+  ManagerCard::Write(floorText, floor > 0 ? "Floor " + std::to_string(floor) : std::string());
+  ManagerCard::SetActive(limitMark, limits);
+}
+
 void OverviewItem::ManagerActivate() {
   if (!Assigned() || profile->state != ManagerState::Ready) return;
   ManagerCard::ShowSkill(skillImage, profile->skill, false);

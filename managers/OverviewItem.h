@@ -24,12 +24,17 @@ class OverviewItem : public Component {
   Image* avatarImage = nullptr;
   GameObject* assignLayout = nullptr;  // shown for a location with a manager
   GameObject* unassignLayout = nullptr;  // shown for a location without one
+  Text* floorText = nullptr;  // "Floor 2" on a kitchen's row
+  GameObject* limitMark = nullptr;  // shown on the row of the stage that limits income
 
   void OnDisable() override;
 
   // totalExtraction is the location's output per second.
   void Initialize(ManagerProfile* target, Location location, double totalExtraction, int level);
   void ManagerActivate();
+  // Where the row's location is (0 for none, else the 1-based kitchen floor) and whether it is
+  // the stage that limits income.
+  void ShowPlace(int floor, bool limits);
 
   template <class B>
   static void Bind(B& b) {

@@ -1,5 +1,7 @@
 #include "managers/OverviewPopup.h"
 
+#include <optional>
+
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
 #include "managers/ManagerCard.h"
@@ -40,20 +42,37 @@ bool OverviewPopup::AddRow(const ManagerController* controller, Location locatio
 
 void OverviewPopup::Show() {
   int ready = 0;
-  if (elevator && elevator->elevatorData)
+  GameManager* game = GameManager::Instance();
+  // The stage that limits income is marked: its row, or the kitchens' total for the kitchens.
+  std::optional<Location> limit;
+  if (game) limit = game->FindBottleneck().stage;
+  auto place = [&](size_t rowsBefore, int floor, Location location) {
+    if (overviewItem.size() == rowsBefore) return;  // the row could not be made
+    if (OverviewItem* row = overviewItem.back().get())
+      row->ShowPlace(floor, location != Location::Kitchen && limit == location);
+  };
+  if (elevator && elevator->elevatorData) {
+    size_t before = overviewItem.size();
     ready += AddRow(elevator->managerController, Location::Elevator, elevator->elevatorProperties.transportation,
                     elevator->elevatorData->level);
-  if (restaurant && restaurant->restaurantData)
+    place(before, 0, Location::Elevator);
+  }
+  if (restaurant && restaurant->restaurantData) {
+    size_t before = overviewItem.size();
     ready += AddRow(restaurant->managerController, Location::Restaurant,
                     restaurant->restaurantProperties.transportation, restaurant->restaurantData->level);
+    place(before, 0, Location::Restaurant);
+  }
 
-  GameManager* game = GameManager::Instance();
   kitchen = game ? game->kitchenController : std::vector<KitchenController*>{};
   for (KitchenController* floor : kitchen) {
     if (!floor || !floor->kitchenData) continue;
+    size_t before = overviewItem.size();
     ready += AddRow(floor->managerController, Location::Kitchen, floor->kitchenProperties.totalExtraction,
                     floor->kitchenData->level);
+    place(before, floor->kitchenData->floor + 1, Location::Kitchen);  // players count floors from 1
   }
+  ManagerCard::SetActive(kitchenLimitMark, limit == Location::Kitchen);
   // The total is the kitchens' figure of the bottleneck, so the two can never disagree.
   double total = game ? game->FindBottleneck().kitchenExtraction : 0;
   ManagerCard::Write(totalExtractionText, GameUtilities::Currencies::Convert(total) + "/s");

@@ -32,6 +32,7 @@ class OverviewPopup : public Singleton<OverviewPopup> {
   std::string disableSprite = "ui/button_grey";
   Image* activateButton = nullptr;
   Text* totalExtractionText = nullptr;
+  GameObject* kitchenLimitMark = nullptr;  // by the kitchens' total while the kitchens limit income
   RectTransform* overviewContent = nullptr;
   GameObject* overviewPopup = nullptr;
   Prefab overviewItemTemplate;  // one row, carrying an OverviewItem

@@ -98,12 +98,25 @@ void BuildManagerRow(GameObject& root) {
   item->unassignLayout = unassigned;
 }
 
+// A red tag on what limits income now: upgrading it raises income, upgrading anything else does not.
+GameObject* LimitMark(Scene& scene, GameObject* parent, Vector2 anchor, Vector2 position) {
+  GameObject* mark = UI::Element(scene, "LimitMark", parent, anchor, position, {132, 28});
+  UI::Paint(mark, UI::kRed, 14)->raycastTarget = false;
+  UI::Label(scene, "Caption", mark, "LIMITS INCOME", 15, Color::White(), {0.5f, 0.5f}, {0, 0}, {124, 24})->outline = false;
+  mark->SetActive(false);
+  return mark;
+}
+
 void BuildOverviewRow(GameObject& root) {
   Scene& scene = *root.scene();
   root.AddComponent<RectTransform>()->sizeDelta = kOverviewRowSize;
   UI::Paint(&root, Color::White(), 0, "ui/row_card");
   auto* item = root.AddComponent<OverviewItem>();
   item->title = Left(Label(scene, "Title", &root, 22, UI::kInk, {0, 1}, {154, -22}, {280, 30}));
+  item->floorText = UI::Label(scene, "Floor", &root, "", 20, UI::kRimDark, {1, 1}, {-74, -22}, {124, 28});
+  item->floorText->alignment = TextAlign::Right;
+  item->floorText->outline = false;
+  item->limitMark = LimitMark(scene, &root, {1, 1}, {-78, -22});
 
   GameObject* assigned = UI::Stretched(scene, "AssignLayout", &root);
   item->avatarImage = AvatarTile(scene, assigned, {0, 0.5f}, {50, -12}, 72);
@@ -255,6 +268,7 @@ OverviewPopup* BuildOverviewPopup(Scene& scene, GameObject* canvas, ElevatorCont
   overview->totalExtractionText = UI::Label(scene, "TotalExtraction", total, "0/s", 28, kGain, {1, 0.5f}, {-90, 0},
                                             {170, 36});
   overview->totalExtractionText->alignment = TextAlign::Right;
+  overview->kitchenLimitMark = LimitMark(scene, total, {1, 1}, {-78, 4});
   overview->overviewContent = ScrollingList(scene, card, "Locations", {0, -448}, {440, 500});
 
   Button* all = UI::ArtButton(scene, "ActivateAllButton", card, "", overview->enableSprite, {0.5f, 0}, {0, 58},

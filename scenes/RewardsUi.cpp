@@ -186,7 +186,8 @@ float BuildCoinRows(Scene& scene, GameObject* content, ShopManager* shop, float 
     ShopManager::CoinProduct& product = shop->coinProduct[i];
     GameObject* row = ShopRow(scene, content, "CoinProduct" + std::to_string(i), top, icons[std::min<size_t>(i, 2)]);
     product.valueLabel = LeftLabel(scene, "Value", row, "", 34, UI::kInk, 114, 3, {160, 50});
-    BuyButton(scene, row, shop, "BuyCoin", static_cast<int>(i), product.priceLabel);
+    Button* buy = BuyButton(scene, row, shop, "BuyCoin", static_cast<int>(i), product.priceLabel);
+    product.buttonImage = static_cast<Image*>(buy->targetGraphic);
   }
   return top;
 }
@@ -198,7 +199,8 @@ float BuildBoostRows(Scene& scene, GameObject* content, ShopManager* shop, float
     product.valueLabel = LeftLabel(scene, "Value", row, "", 34, UI::kInk, 114, 16, {160, 44});
     LeftLabel(scene, "Effect", row, "x" + std::to_string(product.value) + " income", 22, UI::kInk, 114, -22,
               {160, 30});
-    BuyButton(scene, row, shop, "BuyBoost", static_cast<int>(i), product.priceLabel);
+    Button* buy = BuyButton(scene, row, shop, "BuyBoost", static_cast<int>(i), product.priceLabel);
+    product.buttonImage = static_cast<Image*>(buy->targetGraphic);
   }
   return top;
 }

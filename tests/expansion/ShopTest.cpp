@@ -10,6 +10,7 @@
 #include "platform/EngineBindings.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/RewardsUi.h"
 
@@ -233,6 +234,36 @@ TEST_F(ShopTest, BuiltShopIsWiredToTheGame) {
   EXPECT_EQ(asked, static_cast<int>(built->coinProduct.size() + built->boostProduct.size()));
   EXPECT_GE(built->coinProduct.size(), 3u);
   EXPECT_GE(built->boostProduct.size(), 3u);
+}
+
+// In the built shop, a buy button the diamonds cannot pay looks so, and still answers a press.
+TEST_F(ShopTest, BuyButtonsTheDiamondsCannotPayLookUnaffordableAndStillWarn) {
+  StartWorld();
+  RegisterRewards();
+  game->tienda = world->CreateGameObject("ShopButton")->AddComponent<Button>();
+  GameObject* canvas = world->CreateGameObject("Popups");
+  world->HoldActivation();
+  ShopManager* built = BuildShop(*world, canvas, game, coins, coinTarget);
+  world->ReleaseActivation();
+  Frame();
+  built->ShowPopup(true);
+  ASSERT_FALSE(built->coinProduct.empty());
+  const ShopManager::CoinProduct& product = built->coinProduct.front();
+  for (int diamonds : {product.price - 1, product.price}) {
+    SCOPED_TRACE(diamonds);
+    Record().diamond = diamonds;
+    Frame();
+    bool affordable = diamonds >= product.price;
+    ASSERT_NE(product.buttonImage, nullptr);
+    EXPECT_EQ(product.buttonImage->sprite, affordable ? built->affordableSprite : built->unaffordableSprite);
+    auto* buy = product.buttonImage->GetComponent<Button>();
+    EXPECT_TRUE(buy->interactable);
+    notification->Cancel();
+    notification->HideWarning();
+    ASSERT_TRUE(buy->Click());
+    EXPECT_EQ(notification->warningPopup->activeSelf(), !affordable);
+    if (!affordable) EXPECT_EQ(notification->warning->text, "Not Enough Diamond");
+  }
 }
 
 }  // namespace

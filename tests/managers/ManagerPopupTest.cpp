@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -177,7 +179,12 @@ TEST_F(ManagerPopupTest, TheFirstCashHirePressCompletesTutorialStepSixEvenWhenTh
   Start({1}, 0, {1, 2, 3, 4, 5});
   EXPECT_FALSE(Shown(roster->hireSpecialButton));
   Kitchen(0)->ShowManagerProfile();
+  // The hand points at the hire only once it can be paid.
+  EXPECT_FALSE(Shown(roster->tutorial_6));
+  game->SetCash(100);
   EXPECT_TRUE(Shown(roster->tutorial_6));
+  game->SetCash(-100);
+  EXPECT_FALSE(Shown(roster->tutorial_6));
   EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Step6 start"});
   roster->HireManager(false);
   EXPECT_TRUE(Current().profile.empty());
@@ -447,6 +454,22 @@ TEST_F(ManagerPopupTest, ActivatingFromARowStartsOnlyAReadyAssignedManager) {
   row->Activate();
   EXPECT_EQ(boss.remainingTime, kDuration);
   EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(ManagerPopupTest, ThePopupNamesThePostItIsFor) {
+  Start({1, 1, 1});
+  struct Case {
+    std::function<void()> open;
+    const char* post;
+  };
+  for (const Case& c : {Case{[&] { Kitchen(2)->ShowManagerProfile(); }, "Kitchen floor 3"},
+                        Case{[&] { Kitchen(0)->ShowManagerProfile(); }, "Kitchen floor 1"},
+                        Case{[&] { roster->Show(game->elevator); }, "Elevator"},
+                        Case{[&] { roster->Show(game->restaurant); }, "Restaurant"}}) {
+    c.open();
+    EXPECT_EQ(TextOf(roster->postText), c.post);
+    roster->Close();
+  }
 }
 
 TEST_F(ManagerPopupTest, ThePriceAndItsLookFollowEveryCashChangeWhileOpen) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "core/GameUtilities.h"
 #include "managers/ManagerController.h"
 #include "managers/OverviewItem.h"
@@ -56,6 +57,35 @@ class OverviewPopupTest : public PopupWorld {
   ManagerController* HallPost() { return Hall()->managerController; }
   ManagerController* Post(int floor) { return Kitchen(floor)->managerController; }
 };
+
+TEST_F(OverviewPopupTest, RowsNameTheirFloorAndTheStageThatLimitsIncomeIsMarked) {
+  GameManager* game = GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  overview->Show();
+  std::vector<OverviewItem*> rows = Rows();
+  ASSERT_EQ(rows.size(), 4u);
+  std::vector<std::string> floors;
+  for (OverviewItem* row : rows) floors.push_back(TextOf(row->floorText));
+  EXPECT_EQ(floors, (std::vector<std::string>{"", "", "Floor 1", "Floor 2"}));
+  Location limit = game->FindBottleneck().stage;
+  EXPECT_EQ(Shown(rows[0]->limitMark), limit == Location::Elevator);
+  EXPECT_EQ(Shown(rows[1]->limitMark), limit == Location::Restaurant);
+  EXPECT_EQ(Shown(overview->kitchenLimitMark), limit == Location::Kitchen);
+  EXPECT_FALSE(Shown(rows[2]->limitMark) || Shown(rows[3]->limitMark)) << "the kitchens are marked by their total";
+  overview->Close();
+
+  // Raising the two other stages far above the kitchens moves the mark to the kitchens' total.
+  Elevator()->elevatorProperties.transportation = 1e9;
+  Hall()->restaurantProperties.transportation = 1e9;
+  overview->Show();
+  EXPECT_TRUE(Shown(overview->kitchenLimitMark));
+  EXPECT_FALSE(Shown(Rows()[0]->limitMark) || Shown(Rows()[1]->limitMark));
+  overview->Close();
+  Elevator()->elevatorProperties.transportation = 0;  // and an elevator that moves nothing limits everything
+  overview->Show();
+  EXPECT_TRUE(Shown(Rows()[0]->limitMark));
+  EXPECT_FALSE(Shown(overview->kitchenLimitMark));
+}
 
 TEST_F(OverviewPopupTest, RowsListTheElevatorTheRestaurantThenEachFloorAndTotalOnlyTheKitchens) {
   Placed(Post(1), Location::Kitchen, 1);
