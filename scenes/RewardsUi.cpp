@@ -83,6 +83,9 @@ GameObject* ModalCard(Scene& scene, GameObject* root, Vector2 position, Vector2 
 // A scrolling list inside a card; returns its content.
 GameObject* ScrollList(Scene& scene, GameObject* card, Vector2 position, Vector2 size) {
   GameObject* list = UI::Element(scene, "List", card, {0.5f, 1}, position, size);
+  // Catches the wheel and drags over the rows' pictures and the gaps between them, which take
+  // no taps of their own; without it the list could not scroll to its last rows.
+  UI::Paint(list, Color::FromHex(0x00000000));
   list->AddComponent<RectMask>();
   GameObject* content = scene.CreateGameObject("Content", list);
   auto* rect = content->AddComponent<RectTransform>();

@@ -4,6 +4,7 @@
 #include "GameSceneFixture.h"
 #include "core/DataManager.h"
 #include "expansion/BarrierController.h"
+#include "expansion/ShopManager.h"
 #include "managers/OverviewPopup.h"
 #include "core/GameUtilities.h"
 #include "platform/ui/Button.h"
@@ -356,6 +357,50 @@ TEST_F(GameSceneTest, F11AltEnterAndTheSettingsButtonSwitchFullScreen) {
   EXPECT_TRUE(Notification::instance->confirmPopup->activeSelf());
   EXPECT_FALSE(Application::quitRequested()) << "quitting asks first";
   Application::fullscreen = false;
+}
+
+// The shop is longer than its box: the wheel and a drag over its rows (buttons included) scroll
+// it, and its last row comes fully into view.
+TEST_F(GameSceneTest, TheShopScrollsByWheelAndDragToItsLastRow) {
+  StartGame();
+  auto* shop = ShopManager::instance;
+  ASSERT_NE(shop, nullptr);
+  shop->ShowPopup(true);
+  Frames(1);
+  RectTransform* content = shop->shopRectransform;
+  GameObject* list = content->gameObject()->parent();
+  Rect view = CanvasRectToScreen(list->GetComponent<RectTransform>()->canvas(),
+                                 list->GetComponent<RectTransform>()->rectInCanvas());
+  GameObject* last = content->gameObject()->Find("BoostProduct" + std::to_string(shop->boostProduct.size() - 1));
+  ASSERT_NE(last, nullptr);
+  auto lastBottom = [&] {
+    auto* r = last->GetComponent<RectTransform>();
+    Rect rect = CanvasRectToScreen(r->canvas(), r->rectInCanvas());
+    return rect.y + rect.height;
+  };
+  ASSERT_GT(lastBottom(), view.y + view.height) << "the last row starts out of view";
+  Input::SetMousePosition(view.Center());
+  Input::AddScroll(-2);
+  Frames(1);
+  float wheeled = content->anchoredPosition.y;
+  EXPECT_GT(wheeled, 0);
+  // A drag that starts on a buy button scrolls and buys nothing.
+  Vector2 buy = OnScreen(content->gameObject()->Find("CoinProduct0/BuyButton"));
+  int diamonds = DataManager::Instance()->database.diamond;
+  Input::SetMousePosition(buy);
+  Frames(1);
+  Input::SetMouseButton(0, true);
+  Frames(1);
+  for (int i = 1; i <= 10; ++i) {
+    Input::SetMousePosition(buy - Vector2{0, 60.f * i});
+    Frames(1);
+  }
+  Input::SetMouseButton(0, false);
+  Frames(1);
+  EXPECT_GT(content->anchoredPosition.y, wheeled);
+  EXPECT_FALSE(Notification::instance->confirmPopup->activeSelf());
+  EXPECT_EQ(DataManager::Instance()->database.diamond, diamonds);
+  EXPECT_LE(lastBottom(), view.y + view.height + 0.5f) << "the last row can be reached";
 }
 
 }  // namespace
