@@ -67,7 +67,12 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  // Set from the component's type when it is added: the scene calls only what is overridden.
+  bool updates_ = false;
+  bool lateUpdates_ = false;
   size_t sceneIndex_ = 0;
+  size_t updateIndex_ = 0;  // in the scene's update list, when updates_
+  size_t lateIndex_ = 0;    // in the scene's late-update list, when lateUpdates_
   std::shared_ptr<Component*> life_ = std::make_shared<Component*>(this);
 };
 

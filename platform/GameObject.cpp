@@ -16,9 +16,11 @@ GameObject* GameObject::parent() const {
   return parent_ && parent_ != scene_->rootObject() ? parent_ : nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->updates_ = updates;
+  c->lateUpdates_ = lateUpdates;
   components_.push_back(std::move(component));
   scene_->Register(c);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,11 @@ class GameObject {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* c = owned.get();
-    Attach(std::move(owned));
+    // A type that keeps the base's empty Update is never called for it: most components only
+    // hold data or react to events, and walking them every frame was most of a frame.
+    constexpr bool updates = !std::is_same_v<decltype(&T::Update), void (Component::*)(float)>;
+    constexpr bool lateUpdates = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)(float)>;
+    Attach(std::move(owned), updates, lateUpdates);
     return c;
   }
   template <class T>
@@ -87,7 +92,7 @@ class GameObject {
  private:
   friend class Scene;
   GameObject(Scene* scene, std::string name);
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates);
   void PropagateActive(bool active);
   size_t SiblingsSize() const;
   std::vector<std::unique_ptr<GameObject>>& Siblings() const;

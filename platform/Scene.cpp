@@ -39,6 +39,14 @@ GameObject* Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
 void Scene::Register(Component* c) {
   c->sceneIndex_ = components_.size();
   components_.push_back(c);
+  if (c->updates_) {
+    c->updateIndex_ = updaters_.size();
+    updaters_.push_back(c);
+  }
+  if (c->lateUpdates_) {
+    c->lateIndex_ = lateUpdaters_.size();
+    lateUpdaters_.push_back(c);
+  }
   ++liveComponents_;
   if (hold_ > 0)
     pendingWake_.push_back(c);
@@ -150,6 +158,8 @@ void Scene::TearDown(GameObject* object) {
     routines_.StopAll(c);
     c->destroyed_ = true;
     components_[c->sceneIndex_] = nullptr;
+    if (c->updates_) updaters_[c->updateIndex_] = nullptr;
+    if (c->lateUpdates_) lateUpdaters_[c->lateIndex_] = nullptr;
     --liveComponents_;
     ++holes_;
   }
@@ -175,7 +185,11 @@ void Scene::FlushDestroys() {
   }
   if (holes_ > 64 && holes_ * 4 > components_.size()) {
     std::erase(components_, nullptr);
+    std::erase(updaters_, nullptr);
+    std::erase(lateUpdaters_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
+    for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = i;
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdaters_[i]->lateIndex_ = i;
     holes_ = 0;
   }
 }
@@ -202,15 +216,15 @@ void Scene::Step(double dt) {
   startScratch_.clear();
 
   // Components created during this frame are appended past `count` and first run next frame.
-  const size_t count = components_.size();
+  const size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) c->Update(fdt);
   }
   routines_.Resume(time_);
-  const size_t lateCount = components_.size();
+  const size_t lateCount = lateUpdaters_.size();
   for (size_t i = 0; i < lateCount; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdaters_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate(fdt);
   }
   FlushDestroys();

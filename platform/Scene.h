@@ -96,6 +96,10 @@ class Scene {
   std::string name_;
   std::unique_ptr<GameObject> root_;
   std::vector<Component*> components_;  // creation order; nullptr where destroyed
+  // The components whose type has its own Update or LateUpdate, in creation order; nullptr
+  // where destroyed.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingWake_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startScratch_;

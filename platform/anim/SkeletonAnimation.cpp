@@ -105,15 +105,18 @@ bool SkeletonAnimation::ValidTrack(int track) const {
 }
 
 TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
+  CatchUp();
   const AnimationData* clip = nullptr;
   if (!ValidTrack(track) || !Resolve(name, clip)) return nullptr;
   Track& t = TrackAt(track);
   ClearTrack(track);
   t.current = MakeEntry(track, *clip, loop);
+  poseStale_ = true;
   return t.current.get();
 }
 
 TrackEntry* SkeletonAnimation::AddAnimation(int track, const std::string& name, bool loop, float delay) {
+  CatchUp();
   const AnimationData* clip = nullptr;
   if (!ValidTrack(track) || !Resolve(name, clip)) return nullptr;
   Track& t = TrackAt(track);
@@ -123,6 +126,7 @@ TrackEntry* SkeletonAnimation::AddAnimation(int track, const std::string& name, 
     // Nothing to wait for: a positive delay holds the clip back from now.
     entry->trackTime = -std::max(delay, 0.f);
     t.current = std::move(entry);
+    poseStale_ = true;
     return t.current.get();
   }
   entry->delay = delay <= 0 ? std::max(last->AnimationEnd() + delay, 0.f) : delay;
@@ -132,6 +136,8 @@ TrackEntry* SkeletonAnimation::AddAnimation(int track, const std::string& name, 
 
 void SkeletonAnimation::ClearTrack(int track) {
   if (track < 0 || track >= static_cast<int>(tracks_.size())) return;
+  CatchUp();
+  poseStale_ = true;
   Track& t = tracks_[track];
   Retire(std::move(t.current));
   while (!t.queue.empty()) {
@@ -145,6 +151,7 @@ void SkeletonAnimation::ClearTracks() {
 }
 
 TrackEntry* SkeletonAnimation::GetCurrent(int track) const {
+  CatchUp();
   if (track < 0 || track >= static_cast<int>(tracks_.size())) return nullptr;
   return tracks_[track].current.get();
 }
@@ -160,26 +167,62 @@ bool SkeletonAnimation::HasAnimation(const std::string& name) {
 }
 
 bool SkeletonAnimation::IsCurrent(int track, const TrackEntry* entry) const {
+  // Reads tracks_ directly: it runs inside a dispatch, where catching up would recurse.
   return track < static_cast<int>(tracks_.size()) && tracks_[track].current.get() == entry;
 }
 
 // ---- Time ----
 
-void SkeletonAnimation::Update(float dt) { Step(dt); }
+void SkeletonAnimation::Update(float dt) {
+  if (!data()) return;
+  if (!HasTimeListeners()) {
+    // The same product Step forms, summed; the tracks play it when the figure is next read.
+    pendingSeconds_ += static_cast<double>(dt) * timeScale;
+    poseStale_ = true;
+    return;
+  }
+  CatchUp();
+  Advance(static_cast<double>(dt) * timeScale);
+  if (updateLocal.Count() > 0)
+    Pose();  // its handlers turn bones by hand every frame, as game code expects
+  else
+    poseStale_ = true;
+}
 
 void SkeletonAnimation::Step(float dt) {
   if (!data()) return;
+  CatchUp();
+  Advance(static_cast<double>(dt) * timeScale);
+  Pose();
+}
+
+void SkeletonAnimation::Advance(double seconds) {
   if (dispatchDepth_ == 0) {
     for (auto& entry : retired_)
       if (spare_.size() < kMaxSpareEntries) spare_.push_back(std::move(entry));
     retired_.clear();
   }
   ++dispatchDepth_;
-  double seconds = static_cast<double>(dt) * timeScale;
   // Handlers may add tracks, so the count is read on every turn.
   for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) AdvanceTrack(i, seconds);
   --dispatchDepth_;
-  Pose();
+}
+
+void SkeletonAnimation::CatchUp() const {
+  if (pendingSeconds_ == 0 || dispatchDepth_ > 0) return;
+  auto* self = const_cast<SkeletonAnimation*>(this);  // components are never const objects
+  double seconds = pendingSeconds_;
+  self->pendingSeconds_ = 0;
+  self->silent_ = true;
+  self->Advance(seconds);
+  self->silent_ = false;
+  self->poseStale_ = true;
+}
+
+void SkeletonAnimation::Posed() const {
+  CatchUp();
+  if (!poseStale_ || !data_ || dispatchDepth_ > 0) return;
+  const_cast<SkeletonAnimation*>(this)->Pose();
 }
 
 void SkeletonAnimation::AdvanceTrack(int track, double seconds) {
@@ -228,7 +271,7 @@ bool SkeletonAnimation::DispatchPasses(int track, TrackEntry* e, double t0, doub
 bool SkeletonAnimation::FireEvents(int track, TrackEntry* e, double from, double to, bool includeFrom) {
   for (const EventKey& key : e->animation().events) {
     bool inside = (includeFrom ? key.time >= from : key.time > from) && key.time <= to;
-    if (!inside) continue;
+    if (!inside || silent_) continue;
     onEvent.Invoke(e, key.name);
     if (!IsCurrent(track, e)) return false;
   }
@@ -237,7 +280,7 @@ bool SkeletonAnimation::FireEvents(int track, TrackEntry* e, double from, double
 
 bool SkeletonAnimation::FireComplete(int track, TrackEntry* e) {
   ++e->completedPasses_;
-  complete.Invoke(e);
+  if (!silent_) complete.Invoke(e);
   return IsCurrent(track, e);
 }
 
@@ -245,6 +288,8 @@ bool SkeletonAnimation::FireComplete(int track, TrackEntry* e) {
 
 void SkeletonAnimation::SetToSetupPose() {
   if (!data_) return;
+  CatchUp();
+  poseStale_ = false;
   for (Bone& b : bones_) b.SetToSetupPose();
   slotAttachments_.assign(data_->slots.size(), nullptr);
   for (size_t i = 0; i < data_->slots.size(); ++i)
@@ -253,6 +298,7 @@ void SkeletonAnimation::SetToSetupPose() {
 }
 
 void SkeletonAnimation::Pose() {
+  poseStale_ = false;
   for (Bone& b : bones_) b.SetToSetupPose();
   for (size_t i = 0; i < data_->slots.size(); ++i)
     slotAttachments_[i] = data_->slots[i].attachment.empty() ? nullptr : &data_->slots[i].attachment;
@@ -294,6 +340,7 @@ void SkeletonAnimation::ComputeFigureSpace() {
 
 Bone* SkeletonAnimation::FindBone(const std::string& name) {
   if (!data()) return nullptr;
+  Posed();
   for (Bone& b : bones_)
     if (b.name() == name) return &b;
   return nullptr;
@@ -301,6 +348,7 @@ Bone* SkeletonAnimation::FindBone(const std::string& name) {
 
 const std::string& SkeletonAnimation::SlotAttachment(const std::string& slot) const {
   if (!data_) return kEmpty;
+  Posed();
   int i = data_->FindSlot(slot);
   return i >= 0 && slotAttachments_[i] ? *slotAttachments_[i] : kEmpty;
 }
@@ -329,6 +377,7 @@ Affine2 SkeletonAnimation::ObjectMatrix() const {
 }
 
 Vector2 SkeletonAnimation::BoneWorldPosition(const Bone& bone) const {
+  Posed();
   return ObjectMatrix().Apply(bone.WorldPosition());
 }
 
@@ -339,6 +388,7 @@ const AttachmentData* SkeletonAnimation::FindAttachment(int slot, const std::str
 
 void SkeletonAnimation::CollectParts(std::vector<DrawPart>& out) const {
   if (!data_) return;
+  Posed();
   const Affine2 object = ObjectMatrix();
   const float z = transform() ? transform()->position().z : 0.f;
   for (size_t i = 0; i < data_->slots.size(); ++i) {

@@ -13,6 +13,12 @@
 // tracks are applied in order, `extraRotation` is added and `updateLocal` is raised, so hand-made
 // turns (aiming) land on top of the clips. Unknown figure, clip or skin names log a warning once
 // and change nothing.
+//
+// A tower holds hundreds of figures that nobody listens to and few are on screen, so the work is
+// done when it is seen: a figure without handlers of `complete` or `onEvent` only adds up its
+// clock each frame and advances its tracks when something asks (a query, a clip change, the
+// drawer), and a figure without an `updateLocal` handler poses its bones only when they are read
+// or drawn. What any caller sees is the same as stepping every frame.
 
 #include <cstdint>
 #include <deque>
@@ -67,7 +73,10 @@ class SkeletonAnimation : public Component {
   // Bones and slots back to the setup pose now; tracks keep playing from the next frame.
   void SetToSetupPose();
   Bone* FindBone(const std::string& name);
-  const std::vector<Bone>& bones() const { return bones_; }
+  const std::vector<Bone>& bones() const {
+    Posed();
+    return bones_;
+  }
   // The attachment a slot shows now; empty for none or an unknown slot.
   const std::string& SlotAttachment(const std::string& slot) const;
   // The figure's records; null when `skeleton` names no loaded figure.
@@ -75,7 +84,7 @@ class SkeletonAnimation : public Component {
 
   void Awake() override;
   void Update(float dt) override;
-  // Advances the tracks by dt seconds (before timeScale) and poses the bones; what Update does.
+  // Advances the tracks by dt seconds (before timeScale) and poses the bones at once.
   void Step(float dt);
 
   // The figure's parts in world space, back to front, from the object's transform and the pose
@@ -90,6 +99,13 @@ class SkeletonAnimation : public Component {
     std::deque<std::unique_ptr<TrackEntry>> queue;
   };
 
+  bool HasTimeListeners() const { return complete.Count() > 0 || onEvent.Count() > 0; }
+  // Plays the time added up while nobody listened; its events had no one to reach.
+  void CatchUp() const;
+  void Advance(double seconds);
+  // The pose of the current track times; const because reading a figure must not look different
+  // from reading one that was posed every frame.
+  void Posed() const;
   bool ValidTrack(int track) const;
   bool Resolve(const std::string& name, const AnimationData*& clip);
   std::unique_ptr<TrackEntry> MakeEntry(int track, const AnimationData& clip, bool loop);
@@ -119,4 +135,7 @@ class SkeletonAnimation : public Component {
   std::vector<std::unique_ptr<TrackEntry>> spare_;
   static constexpr size_t kMaxSpareEntries = 4;
   int dispatchDepth_ = 0;
+  double pendingSeconds_ = 0;  // figure time not yet played on the tracks
+  bool poseStale_ = false;
+  bool silent_ = false;  // catching up: events and completions reach nobody
 };
