@@ -34,6 +34,7 @@ class Component {
   void SetEnabled(bool value);
   // Active in the hierarchy and enabled.
   bool isActiveAndEnabled() const;
+  bool destroyed() const { return destroyed_; }
 
   template <class T>
   T* GetComponent() const;

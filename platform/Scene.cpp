@@ -5,6 +5,11 @@
 
 static Scene* currentScene = nullptr;
 
+// Component::isActiveAndEnabled, started, without a call: asked of every updater every frame.
+static bool Runs(const Component* c) {
+  return c && c->started() && c->enabled() && !c->destroyed() && c->gameObject()->activeInHierarchy();
+}
+
 Scene* Scene::Current() { return currentScene; }
 void Scene::SetCurrent(Scene* scene) { currentScene = scene; }
 
@@ -63,6 +68,7 @@ void Scene::Wake(Component* c) {
     c->OnEnable();
   }
   pendingStart_.push_back(c);
+  startsWaiting_ = true;
 }
 
 void Scene::ReleaseActivation() {
@@ -136,8 +142,21 @@ void Scene::MoveRegistrations(GameObject* object, Scene& next) {
     ++holes_;
     c->sceneIndex_ = next.components_.size();
     next.components_.push_back(c);
+    if (c->updates_) {
+      updaters_[c->updateIndex_] = nullptr;
+      c->updateIndex_ = next.updaters_.size();
+      next.updaters_.push_back(c);
+    }
+    if (c->lateUpdates_) {
+      lateUpdaters_[c->lateIndex_] = nullptr;
+      c->lateIndex_ = next.lateUpdaters_.size();
+      next.lateUpdaters_.push_back(c);
+    }
     ++next.liveComponents_;
-    if (std::erase(pendingStart_, c)) next.pendingStart_.push_back(c);
+    if (std::erase(pendingStart_, c)) {
+      next.pendingStart_.push_back(c);
+      next.startsWaiting_ = true;
+    }
     if (std::erase(pendingWake_, c)) next.pendingWake_.push_back(c);
     next.routines_.Adopt(routines_, c, shift);
   }
@@ -194,15 +213,8 @@ void Scene::FlushDestroys() {
   }
 }
 
-void Scene::Step(double dt) {
-  inFrame_ = true;
-  ++frame_;
-  time_ += dt;
-  deltaTime_ = dt;
-  const auto fdt = static_cast<float>(dt);
-  routines_.BeginFrame(frame_);
-
-  // Start of components woken since the last frame; inactive ones wait for their activation.
+void Scene::RunStarts() {
+  startsWaiting_ = false;
   startScratch_.swap(pendingStart_);
   for (Component* c : startScratch_) {
     if (c->destroyed_ || c->started_) continue;
@@ -214,18 +226,32 @@ void Scene::Step(double dt) {
     }
   }
   startScratch_.clear();
+}
+
+void Scene::Step(double dt) {
+  inFrame_ = true;
+  ++frame_;
+  time_ += dt;
+  deltaTime_ = dt;
+  const auto fdt = static_cast<float>(dt);
+  routines_.BeginFrame(frame_);
+
+  // Start of components woken since the last frame; inactive ones wait for their activation.
+  // Hundreds wait on hidden objects (spare figures, closed popups), so the list is looked at
+  // only after a wake or an activation.
+  if (startsWaiting_) RunStarts();
 
   // Components created during this frame are appended past `count` and first run next frame.
   const size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = updaters_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update(fdt);
+    if (Runs(c)) c->Update(fdt);
   }
   routines_.Resume(time_);
   const size_t lateCount = lateUpdaters_.size();
   for (size_t i = 0; i < lateCount; ++i) {
     Component* c = lateUpdaters_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate(fdt);
+    if (Runs(c)) c->LateUpdate(fdt);
   }
   FlushDestroys();
   inFrame_ = false;

@@ -92,6 +92,9 @@ class Scene {
   void FlushDestroys();
   // Moves the registrations of object and its subtree (components, waits to start, routines).
   void MoveRegistrations(GameObject* object, Scene& next);
+  void RunStarts();
+  // Something was woken, activated or enabled: a waiting Start may be due.
+  void NoteActivation() { startsWaiting_ = true; }
 
   std::string name_;
   std::unique_ptr<GameObject> root_;
@@ -109,6 +112,7 @@ class Scene {
   size_t holes_ = 0;
   int hold_ = 0;
   bool inFrame_ = false;
+  bool startsWaiting_ = false;
   double time_ = 0;
   double deltaTime_ = 0;
   uint64_t frame_ = 0;

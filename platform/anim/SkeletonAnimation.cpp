@@ -174,7 +174,9 @@ bool SkeletonAnimation::IsCurrent(int track, const TrackEntry* entry) const {
 // ---- Time ----
 
 void SkeletonAnimation::Update(float dt) {
-  if (!data()) return;
+  // The loaded figure without comparing names every frame; a renamed `skeleton` is loaded at
+  // the next clip change or query.
+  if (!data_ && !data()) return;
   if (!HasTimeListeners()) {
     // The same product Step forms, summed; the tracks play it when the figure is next read.
     pendingSeconds_ += static_cast<double>(dt) * timeScale;

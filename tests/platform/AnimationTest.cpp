@@ -205,6 +205,62 @@ TEST_F(AnimationTest, CompleteHandlerMaySwitchTheClip) {
   EXPECT_EQ(figure->GetCurrent(0)->trackTime, 2 * kDt);
 }
 
+// A figure nobody listens to plays its time only when it is read or drawn; whatever is read
+// from it matches the listened-to figure stepped every frame beside it, through queued clips,
+// a time-scale change and a skin change.
+TEST_F(AnimationTest, AnUnheardFigureReadsTheSameAsOneSteppedEveryFrame) {
+  auto* quiet = scene.CreateGameObject("quiet")->AddComponent<SkeletonAnimation>();
+  quiet->skeleton = "dummy";
+  scene.Step(0);  // both start
+  auto both = [&](auto&& act) {
+    act(figure);
+    act(quiet);
+  };
+  both([](SkeletonAnimation* f) {
+    f->SetAnimation(0, "wave", false);
+    f->AddAnimation(0, "gunIdle", true, 0);
+    f->SetAnimation(1, "lift", true);
+  });
+  auto sameParts = [&](int at) {
+    std::vector<DrawPart> a, b;
+    figure->CollectParts(a);
+    quiet->CollectParts(b);
+    ASSERT_EQ(a.size(), b.size()) << at;
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].sprite, b[i].sprite) << at;
+      EXPECT_FLOAT_EQ(a[i].rotation, b[i].rotation) << at;
+      EXPECT_FLOAT_EQ(a[i].position.x, b[i].position.x) << at;
+      EXPECT_FLOAT_EQ(a[i].position.y, b[i].position.y) << at;
+    }
+  };
+  for (int frame = 1; frame <= 24; ++frame) {
+    scene.Step(kDt);
+    if (frame == 6) both([](SkeletonAnimation* f) { f->timeScale = 2; });
+    if (frame == 15) both([](SkeletonAnimation* f) { f->SetSkin("blue"); });
+    if (frame % 5 != 0) continue;  // the quiet figure is left alone in between
+    EXPECT_EQ(quiet->CurrentAnimation(0), figure->CurrentAnimation(0)) << frame;
+    EXPECT_EQ(quiet->GetCurrent(0)->trackTime, figure->GetCurrent(0)->trackTime) << frame;
+    EXPECT_EQ(quiet->SlotAttachment("weapon"), figure->SlotAttachment("weapon")) << frame;
+    EXPECT_FLOAT_EQ(quiet->FindBone("leg")->rotation, figure->FindBone("leg")->rotation) << frame;
+    sameParts(frame);
+  }
+  EXPECT_EQ(quiet->CurrentAnimation(0), "gunIdle");
+}
+
+// Time that passed while nobody listened raises nothing to a handler added afterwards; from
+// then on the figure is stepped every frame and its handlers hear every pass.
+TEST_F(AnimationTest, AHandlerAddedLateHearsOnlyWhatComesAfterIt) {
+  auto* quiet = scene.CreateGameObject("quiet")->AddComponent<SkeletonAnimation>();
+  quiet->skeleton = "dummy";
+  quiet->SetAnimation(0, "push", true);
+  for (int i = 0; i < 20; ++i) scene.Step(kDt);  // 2.5 s: two passes and a half, unheard
+  std::vector<std::string> heard;
+  quiet->onEvent += [&](TrackEntry*, const std::string& name) { heard.push_back(name); };
+  quiet->complete += [&](TrackEntry*) { heard.push_back("complete"); };
+  for (int i = 0; i < 6; ++i) scene.Step(kDt);  // to 3.25 s
+  EXPECT_EQ(heard, (std::vector<std::string>{"Move End", "complete", "Move Start"}));
+}
+
 TEST_F(AnimationTest, HigherTrackOverridesOnlyTheBonesItKeys) {
   figure->SetAnimation(0, "wave", true);
   figure->SetAnimation(1, "lift", true);

@@ -42,6 +42,15 @@ class Service : public Noted {
   }
 };
 
+// Kept, and counts the frames it is updated in.
+class Ticker : public Component {
+ public:
+  int updates = 0, lateUpdates = 0;
+  void Awake() override { scene()->DontDestroyOnLoad(gameObject()); }
+  void Update(float) override { ++updates; }
+  void LateUpdate(float) override { ++lateUpdates; }
+};
+
 // What a scene's own object sees when it wakes.
 class Looker : public Noted {
  public:
@@ -60,6 +69,7 @@ class SceneChangeTest : public ::testing::Test {
       scene.CreateGameObject("Ads", top)->AddComponent<Service>();
       scene.CreateGameObject("Hall")->AddComponent<Noted>();
     });
+    SceneManager::Register("KeepTicker", [](Scene& scene) { scene.CreateGameObject("Ticker")->AddComponent<Ticker>(); });
     SceneManager::Register("KeepNext", [](Scene& scene) { scene.CreateGameObject("Popup")->AddComponent<Looker>(); });
   }
   void TearDown() override { SceneManager::Shutdown(); }
@@ -111,6 +121,20 @@ TEST_F(SceneChangeTest, AKeptObjectMovesIntoTheNextSceneWithItsStateAndItsWaits)
   Scene::Current()->Destroy(top);
   Run(0.25);
   EXPECT_EQ(calls, std::vector<std::string>{"Ads.OnDestroy in KeepNext"});
+}
+
+// A kept object goes on being updated every frame in the scene that now holds it, once a frame.
+TEST_F(SceneChangeTest, AKeptObjectIsUpdatedByTheSceneThatHoldsIt) {
+  ASSERT_TRUE(SceneManager::LoadNow("KeepTicker"));
+  Run(1);
+  Ticker* ticker = Scene::Current()->FindObjectOfType<Ticker>();
+  ASSERT_NE(ticker, nullptr);
+  EXPECT_EQ(ticker->updates, 4);
+  SceneManager::LoadScene("KeepNext");
+  Run(1);
+  ASSERT_EQ(Scene::Current()->FindObjectOfType<Ticker>(), ticker);
+  EXPECT_EQ(ticker->updates, 8);
+  EXPECT_EQ(ticker->lateUpdates, 8);
 }
 
 }  // namespace

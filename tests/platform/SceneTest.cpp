@@ -77,6 +77,52 @@ TEST_F(SceneTest, InactiveObjectsWakeAndStartOnFirstActivation) {
                                              "o.OnDisable"}));
 }
 
+// Woken, then hidden or disabled before its first frame: Start waits however many frames pass,
+// and runs on the first frame it is active and enabled again.
+TEST_F(SceneTest, AStartHeldBackByHidingRunsWhenShownAgain) {
+  for (bool byDisabling : {false, true}) {
+    calls.clear();
+    GameObject* o = scene.CreateGameObject("o");
+    auto* r = o->AddComponent<Recorder>("o");
+    if (byDisabling)
+      r->SetEnabled(false);
+    else
+      o->SetActive(false);
+    for (int i = 0; i < 5; ++i) scene.Step(0.1);
+    if (byDisabling)
+      r->SetEnabled(true);
+    else
+      o->SetActive(true);
+    scene.Step(0.1);
+    std::vector<std::string> ran(calls.begin() + 3, calls.end());
+    EXPECT_EQ(ran, (std::vector<std::string>{"o.OnEnable", "o.Start", "o.Update", "o.LateUpdate"})) << byDisabling;
+    scene.Destroy(o);
+    scene.Step(0.1);
+  }
+}
+
+// Only types with their own Update are walked each frame; they still run in creation order
+// among themselves, also after enough destroys to compact the scene's lists.
+TEST_F(SceneTest, UpdatesRunInCreationOrderAcrossDestroys) {
+  struct Quiet : Component {};
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 120; ++i) {
+    GameObject* o = scene.CreateGameObject("o");
+    o->AddComponent<Quiet>();
+    if (i % 2 == 0) o->AddComponent<Recorder>(std::to_string(i));
+    objects.push_back(o);
+  }
+  for (int i = 0; i < 100; ++i) scene.Destroy(objects[i]);
+  scene.Step(0.1);
+  calls.clear();
+  scene.Step(0.1);
+  std::vector<std::string> expected;
+  for (int i = 100; i < 120; i += 2) expected.push_back(std::to_string(i) + ".Update");
+  for (int i = 100; i < 120; i += 2) expected.push_back(std::to_string(i) + ".LateUpdate");
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(scene.componentCount(), 30u);
+}
+
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
   GameObject* parent = scene.CreateGameObject("p");
   parent->AddComponent<Recorder>("p");
