@@ -13,11 +13,13 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "production/EarningsMeter.h"
 #include "production/ProductionBindings.h"
 #include "production/RestaurantController.h"
+#include "scenes/BottleneckGuide.h"
 #include "scenes/CartoonUi.h"
 #include "scenes/GameContent.h"
 #include "scenes/DesktopKeys.h"
@@ -218,6 +220,7 @@ void RegisterSceneClasses() {
   Registry::Instance().Add<TowerScroll>();
   Registry::Instance().Add<DesktopKeys>();
   Registry::Instance().Add<EarningsMeter>();
+  Registry::Instance().Add<BottleneckGuide>();
 }
 
 }  // namespace
@@ -256,6 +259,11 @@ void BuildGameScene(Scene& scene) {
   BuildFreeDiamonds(scene, screen);
   // After the boosts exist: the restaurant pays deliveries through them.
   ProductionPrefabs::Connect(game, chain.elevator, chain.restaurant);
+  auto* guide = scene.CreateGameObject("BottleneckGuide")->AddComponent<BottleneckGuide>();
+  guide->game = game;
+  guide->hand = UI::Element(scene, "GuideHand", screen.canvas, {0.5f, 0.5f}, {0, 0}, {46, 46});
+  UI::Picture(guide->hand, "ui/hand_pointer")->raycastTarget = false;  // the tap belongs to the badge
+  guide->hand->SetActive(false);
   // A bought floor comes into view with the panel for the next one.
   game->onKitchenUnlocked += [view = ComponentRef<TowerScroll>(scroll)] {
     if (TowerScroll* s = view.get()) s->FollowRoof();

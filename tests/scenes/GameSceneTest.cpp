@@ -17,6 +17,7 @@
 #include "production/KitchenController.h"
 #include "production/RestaurantController.h"
 #include "production/TransporterController.h"
+#include "scenes/BottleneckGuide.h"
 #include "scenes/TowerLayout.h"
 #include "scenes/TowerScroll.h"
 #include "services/AdsControl.h"
@@ -401,6 +402,33 @@ TEST_F(GameSceneTest, TheShopScrollsByWheelAndDragToItsLastRow) {
   EXPECT_FALSE(Notification::instance->confirmPopup->activeSelf());
   EXPECT_EQ(DataManager::Instance()->database.diamond, diamonds);
   EXPECT_LE(lastBottom(), view.y + view.height + 0.5f) << "the last row can be reached";
+}
+
+// After the tutorial, a hand points at the level badge of the stage that limits income while the
+// balance buys a level of it, and at nothing otherwise.
+TEST_F(GameSceneTest, AfterTheTutorialAHandPointsAtTheAffordableUpgradeOfTheBottleneck) {
+  Database saved(Configuration::Loaded());
+  saved.cash = 1e9;
+  saved.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+  saved.restaurant[0].kitchen.push_back(KitchenData{5, 0, 0});
+  saved.restaurant[0].kitchen.push_back(KitchenData{2, 1, 0});
+  ASSERT_TRUE(prefs->SetString(Key(), ToJsonText(saved)));
+  GameManager* game = StartGame();
+  auto* guide = Scene::Current()->FindObjectOfType<BottleneckGuide>();
+  ASSERT_TRUE(guide && game->elevator && game->restaurant);
+  Frames(40);
+  Bottleneck limit = game->FindBottleneck();
+  GameObject* expected = limit.stage == Location::Elevator     ? game->elevator->levelText->gameObject()->parent()
+                         : limit.stage == Location::Restaurant ? game->restaurant->levelText->gameObject()->parent()
+                                                               : game->kitchenController[1]->levelText->gameObject()->parent();
+  EXPECT_EQ(guide->Refresh(), expected) << "stage " << EnumName(limit.stage);
+  EXPECT_TRUE(guide->hand->activeInHierarchy());
+  EXPECT_EQ(guide->hand->parent(), expected);
+
+  game->SetCash(-game->database->cash);
+  Frames(40);
+  EXPECT_EQ(guide->Refresh(), nullptr) << "nothing is pointed at that the balance cannot buy";
+  EXPECT_FALSE(guide->hand->activeSelf());
 }
 
 }  // namespace
