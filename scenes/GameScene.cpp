@@ -21,6 +21,7 @@
 #include "production/RestaurantController.h"
 #include "scenes/BottleneckGuide.h"
 #include "scenes/CartoonUi.h"
+#include "scenes/ClearOfBars.h"
 #include "scenes/GameContent.h"
 #include "scenes/DesktopKeys.h"
 #include "scenes/MainScreen.h"
@@ -263,6 +264,9 @@ void BuildGameScene(Scene& scene) {
   guide->game = game;
   guide->hand = UI::Element(scene, "GuideHand", screen.canvas, {0.5f, 0.5f}, {0, 0}, {46, 46});
   UI::Picture(guide->hand, "ui/hand_pointer")->raycastTarget = false;  // the tap belongs to the badge
+  auto* clear = guide->hand->AddComponent<ClearOfBars>();
+  clear->topBar = MainScreen::kTopBarHeight;
+  clear->bottomBar = MainScreen::kBottomBarHeight;
   guide->hand->SetActive(false);
   // A bought floor comes into view with the panel for the next one.
   game->onKitchenUnlocked += [view = ComponentRef<TowerScroll>(scroll)] {

@@ -29,6 +29,8 @@
 #include "production/TransporterController.h"
 #include "production/WaiterController.h"
 #include "scenes/CartoonUi.h"
+#include "scenes/ClearOfBars.h"
+#include "scenes/MainScreen.h"
 
 using UI = CartoonUi;
 using P = ProductionPrefabs;
@@ -119,6 +121,9 @@ void TapButton(Scene& scene, GameObject* canvas, Vector2 at, const std::string& 
 GameObject* Hint(Scene& scene, GameObject* canvas, const std::string& name, Vector2 at) {
   GameObject* hand = UI::Element(scene, name, canvas, {0.5f, 0.5f}, at, {46, 46});
   UI::Picture(hand, "ui/hand_pointer");
+  auto* clear = hand->AddComponent<ClearOfBars>();
+  clear->topBar = MainScreen::kTopBarHeight;
+  clear->bottomBar = MainScreen::kBottomBarHeight;
   hand->SetActive(false);
   return hand;
 }

@@ -174,15 +174,15 @@ SettingPopup* BuildSettingPopup(Scene& scene, GameObject* canvas) {
   // The launch's instance, which may have come from an earlier scene; this scene's own copy
   // removes itself when it wakes.
   if (AdsControl* ads = AdsControl::Instance()) {
-    UI::ArtButton(scene, "SocialButton", card, "Like us", "ui/button_blue", {0.5f, 0}, {-100, 130}, {180, 60}, ads,
+    UI::ArtButton(scene, "SocialButton", card, "Like us", "ui/button_blue", {0.5f, 0}, {-104, 130}, {196, 60}, ads,
                   "ShowFB");
-    UI::ArtButton(scene, "RateButton", card, "Rate us", "ui/button_orange", {0.5f, 0}, {100, 130}, {180, 60}, ads,
+    UI::ArtButton(scene, "RateButton", card, "Rate us", "ui/button_orange", {0.5f, 0}, {104, 130}, {196, 60}, ads,
                   "RateMyGame");
   }
   Button* fullscreen = UI::ArtButton(scene, "FullscreenButton", card, "Full screen", "ui/button_green", {0.5f, 0},
-                                     {-100, 56}, {180, 60}, panel, "ToggleFullscreen");
+                                     {-104, 56}, {196, 60}, panel, "ToggleFullscreen");
   panel->fullscreenLabel = fullscreen->gameObject()->GetComponentInChildren<Text>();
-  UI::ArtButton(scene, "QuitButton", card, "Quit", "ui/button_red", {0.5f, 0}, {100, 56}, {180, 60}, panel, "Quit");
+  UI::ArtButton(scene, "QuitButton", card, "Quit", "ui/button_red", {0.5f, 0}, {104, 56}, {196, 60}, panel, "Quit");
   popup->SetActive(false);
   panel->popup = popup;
   panel->MusicChange(false);

@@ -431,5 +431,28 @@ TEST_F(GameSceneTest, AfterTheTutorialAHandPointsAtTheAffordableUpgradeOfTheBott
   EXPECT_FALSE(guide->hand->activeSelf());
 }
 
+// A tutorial hand on a floor scrolled under a bar is not drawn: it would point at a control the
+// player cannot see there.
+TEST_F(GameSceneTest, ATutorialHandUnderABarIsNotShown) {
+  GameManager* game = StartGame();
+  game->UnlockKitchen();
+  auto* tower = Scene::Current()->FindObjectOfType<TowerLayout>();
+  auto* scroll = Scene::Current()->FindObjectOfType<TowerScroll>();
+  for (int i = 0; i < 6; ++i) Scene::Current()->CreateGameObject("Floor", tower->gameObject());
+  GameObject* hand = game->kitchenController[0]->tutorial_2;
+  ASSERT_TRUE(hand && hand->activeInHierarchy());
+  auto* image = hand->GetComponent<Image>();
+  // The stand-in floors go below the bought one, which stands at the top under the roof.
+  scroll->ScrollToRoof();
+  Frames(1);
+  EXPECT_TRUE(image->isActiveAndEnabled()) << "the floor is in view under the top bar";
+  scroll->ScrollToStreet();
+  Frames(1);
+  EXPECT_FALSE(image->isActiveAndEnabled()) << "the floor is above the view";
+  scroll->ScrollToRoof();
+  Frames(1);
+  EXPECT_TRUE(image->isActiveAndEnabled());
+}
+
 }  // namespace
 }  // namespace scenes_test
