@@ -89,11 +89,20 @@ static void Fields(V& v, Configuration::SkillEffective& r) {
   v("skill", r.skill), v("experience", r.experience);
 }
 template <class V>
+static void Fields(V& v, Configuration::Look& r) {
+  v("sky", r.sky), v("facade", r.facade), v("shaft", r.shaft), v("roof", r.roof);
+}
+template <class V>
+static void Fields(V& v, Configuration::City& r) {
+  v("name", r.name), v("price", r.price), v("priceFactor", r.priceFactor);
+  v("incomeFactor", r.incomeFactor), v("look", r.look);
+}
+template <class V>
 static void Fields(V& v, Configuration& r) {
   v("general", r.general), v("boost", r.boost), v("kitchen", r.kitchen);
   v("elevator", r.elevator), v("restaurant", r.restaurant), v("freeCash", r.freeCash);
   v("barrier", r.barrier), v("skillRate", r.skillRate), v("experienceRate", r.experienceRate);
-  v("skillEffective", r.skillEffective);
+  v("skillEffective", r.skillEffective), v("cities", r.cities);
 }
 
 static Configuration& LoadedStorage() {
@@ -362,6 +371,18 @@ void CheckSkillEffective(const std::vector<Configuration::SkillEffective>& table
   }
 }
 
+void CheckCities(const std::vector<Configuration::City>& cities) {
+  Require(!cities.empty(), "cities", "needs at least one entry (the restaurant a new game starts in)");
+  for (size_t i = 0; i < cities.size(); ++i) {
+    std::string path = Element("cities", i);
+    Require(!cities[i].name.empty(), path + ".name", "must not be empty (the map and the roof show it)");
+    AtLeast(cities[i].price, 0.0, path + ".price");
+    Positive(cities[i].priceFactor, path + ".priceFactor");  // prices are multiplied by it
+    Positive(cities[i].incomeFactor, path + ".incomeFactor");  // with 0 the counter would pay nothing
+    Require(!cities[i].look.roof.empty(), path + ".look.roof", "must name the roof art");
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -447,6 +468,7 @@ std::string ValidateConfiguration(const Configuration& c) {
     CheckSkillRates(c.skillRate);
     CheckExperienceRates(c.experienceRate);
     CheckSkillEffective(c.skillEffective);
+    CheckCities(c.cities);
   } catch (const Fault& fault) {
     return fault.Text();
   }

@@ -125,6 +125,23 @@ struct Configuration {
     Experience experience = Experience::Junior;
   };
 
+  // How a restaurant looks: the sky behind it, its walls, its shaft and its roof picture.
+  struct Look {
+    Color sky;
+    Color facade;
+    Color shaft;
+    std::string roof;  // asset name of the roof art
+  };
+
+  // One restaurant the player can own, in the order they open; a new game starts in the first.
+  struct City {
+    std::string name;  // shown on the roof and on the map
+    double price = 0;  // cash that opens it once the one before is full (the first's is unused)
+    float priceFactor = 1;  // multiplies its floor, upgrade and manager prices
+    float incomeFactor = 1;  // multiplies the cash its counter pays, and so idle and offline cash
+    Look look;
+  };
+
   General general;
   Boost boost;
   Kitchen kitchen;
@@ -135,6 +152,7 @@ struct Configuration {
   std::vector<SkillRate> skillRate;
   std::vector<ExperienceRate> experienceRate;
   std::vector<SkillEffective> skillEffective;
+  std::vector<City> cities;
 
   // The process-wide configuration the game runs with. The app sets it once after
   // LoadConfiguration, before any scene is built; until then it is all zeros.

@@ -118,6 +118,12 @@ bool DataManager::SaveDatabase() {
   return Store();
 }
 
+bool DataManager::StoreAsIs() {
+  WaitForWriter();
+  lastWrite = Clock::SteadySeconds();
+  return Store();
+}
+
 void DataManager::StampNow() {
   int target = database.targetRestaurant;
   if (target >= 0 && target < static_cast<int>(database.restaurant.size()))

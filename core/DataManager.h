@@ -41,6 +41,9 @@ class DataManager : public Singleton<DataManager> {
   // False when it could not be stored: saveProblem says why and the player is told once per
   // distinct reason.
   bool SaveDatabase();
+  // Stores the record as it is, stamping nothing: after a restaurant was left and another made
+  // current, whose stamp must stay the moment it was left. False as for SaveDatabase.
+  bool StoreAsIs();
   // The autosave's work on the main thread: stamps dateTime and hands a copy of the record to the
   // background writer. False when nothing was handed over (paused, a write still in flight, no
   // store that can be written).
@@ -59,6 +62,7 @@ class DataManager : public Singleton<DataManager> {
     b.Field("saveProblem", &DataManager::saveProblem);
     b.Method("LoadDatabase", &DataManager::LoadDatabase).StartUpOnly();  // would replace the live record
     b.Method("SaveDatabase", &DataManager::SaveDatabase);
+    b.Method("StoreAsIs", &DataManager::StoreAsIs);
   }
 
  private:

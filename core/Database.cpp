@@ -90,10 +90,6 @@ std::string ToJsonText(const Database& database) {
 static void CheckPlayable(const Database& database) {
   using R = JsonReader;
   if (database.restaurant.empty()) R::Fail("restaurant", "needs at least one restaurant");
-  if (database.targetRestaurant < 0 ||
-      database.targetRestaurant >= static_cast<int>(database.restaurant.size()))
-    R::Fail("targetRestaurant", std::to_string(database.targetRestaurant) +
-                                    " is not an index of the restaurant list");
   for (size_t i = 0; i < database.restaurant.size(); ++i) {
     const Restaurant& restaurant = database.restaurant[i];
     std::string path = R::Element("restaurant", i);

@@ -136,7 +136,7 @@ struct Restaurant {
 struct Database {
   double cash = 0;
   int diamond = 0;
-  int targetRestaurant = 0;  // always 0
+  int targetRestaurant = 0;  // index of the restaurant being played; the others wait, stamped
   RecordList<Item> item;
   FreeCoinData freeCashData;
   SoundSetting soundSetting;

@@ -100,6 +100,14 @@ void FixRestaurant(Restaurant& restaurant, const Configuration& c, const std::st
 
 std::vector<std::string> BringIntoRange(Database& database, const Configuration& configuration) {
   Fixer fix;
+  // An index past the list plays the nearest restaurant rather than losing the game.
+  int last = static_cast<int>(database.restaurant.size()) - 1;
+  if (last >= 0 && (database.targetRestaurant < 0 || database.targetRestaurant > last)) {
+    int target = std::clamp(database.targetRestaurant, 0, last);
+    fix.Note("targetRestaurant", std::to_string(database.targetRestaurant) + " is not an index of the " +
+                                     std::to_string(last + 1) + " restaurants; read as " + std::to_string(target));
+    database.targetRestaurant = target;
+  }
   for (size_t i = 0; i < database.restaurant.size(); ++i)
     FixRestaurant(database.restaurant[i], configuration, JsonReader::Element("restaurant", i), fix);
   // The video handler pays while the count differs from the limit, so a count past it would pay forever.

@@ -35,6 +35,8 @@ void GameManager::Start() {
     Log::Error("GameManager started outside a scene; there is no saved record to play");
     return;
   }
+  // Prices and pay of every location follow the restaurant being played.
+  if (GameProcess* process = GameProcess::Instance()) process->restaurantIndex = database->targetRestaurant;
   ShowBalances();
   // The saved idle income is shown until the next IdleCashCompute; it is not recomputed here.
   if (Restaurant* current = CurrentRestaurant()) ShowIdleCash(current->idleCash);
@@ -159,7 +161,10 @@ double GameManager::ComputeIdleCash(bool elevatorManaged, bool restaurantManaged
                                     double restaurantTransportation) const {
   if (!elevatorManaged || !restaurantManaged || !configuration) return 0;
   double flow = std::min({managedKitchenExtraction, elevatorTransportation, restaurantTransportation});
-  return RoundToEven(flow / 100.0 * configuration->general.idleCashRate);
+  // Idle income is a share of what the counter would pay, so it carries the restaurant's factor.
+  GameProcess* process = GameProcess::Instance();
+  double income = process ? process->IncomeFactor() : 1.0;
+  return RoundToEven(flow * income / 100.0 * configuration->general.idleCashRate);
 }
 
 void GameManager::StoreIdleCash(double idleCash) {

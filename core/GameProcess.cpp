@@ -36,7 +36,31 @@ const Configuration& GameProcess::Config() const {
   return configuration ? *configuration : empty;
 }
 
-double GameProcess::GetFloorPrice(int floor) const {
+const Configuration::City* GameProcess::City() const {
+  const std::vector<Configuration::City>& cities = Config().cities;
+  if (cities.empty()) return nullptr;
+  // A restaurant past the list is priced and paid like the last one configured.
+  return &cities[static_cast<size_t>(std::clamp(restaurantIndex, 0, static_cast<int>(cities.size()) - 1))];
+}
+
+double GameProcess::PriceFactor() const {
+  const Configuration::City* city = City();
+  return city ? city->priceFactor : 1.0;
+}
+
+double GameProcess::IncomeFactor() const {
+  const Configuration::City* city = City();
+  return city ? city->incomeFactor : 1.0;
+}
+
+double GameProcess::Priced(double price) const {
+  double factor = PriceFactor();
+  return factor == 1.0 ? price : NanToZero(RoundToEven(price * factor));
+}
+
+double GameProcess::GetFloorPrice(int floor) const { return Priced(FloorBasePrice(floor)); }
+
+double GameProcess::FloorBasePrice(int floor) const {
   const Configuration::Kitchen& k = Config().kitchen;
   floor = std::max(floor, 0);
   int barriersPassed = k.barrierStep > 0 ? floor / k.barrierStep : 0;
@@ -59,7 +83,7 @@ double GameProcess::GetUpgradePrice(int level, int step, int reduce, Location lo
   float ratio = 1;
   switch (location) {
     case Location::Kitchen:
-      base = GetFloorPrice(floor), ratio = Ratio(c.kitchen.upgradePriceFactor);
+      base = FloorBasePrice(floor), ratio = Ratio(c.kitchen.upgradePriceFactor);
       break;
     case Location::Elevator:
       base = c.elevator.baseUpgradePrice, ratio = Ratio(c.elevator.upgradePriceFactor);
@@ -74,8 +98,8 @@ double GameProcess::GetUpgradePrice(int level, int step, int reduce, Location lo
   if (growth == 0 || step <= 0) return 0;
   // Sum of base * r^k for k = level .. level + step - 1.
   double r = ratio;
-  double price = NanToZero(RoundToEven(
-      base * (std::pow(r, static_cast<double>(level) + step) - std::pow(r, level)) / growth));
+  double price = Priced(NanToZero(RoundToEven(
+      base * (std::pow(r, static_cast<double>(level) + step) - std::pow(r, level)) / growth)));
   if (!std::isfinite(price)) return price;
   reduce = std::clamp(reduce, 0, 100);  // a reduction is a percentage off, never a surcharge
   return std::max(0.0, price + (price / -100.0) * reduce);  // 100 % off leaves -1e-14
@@ -172,7 +196,7 @@ KitchenProperties GameProcess::GetKitchenProperties(float distance, int floor, i
   // Loads grow slower than floor prices: the factor's power of the floor scales them down.
   double capacityShare = factor / std::pow(factor, std::max(floor, 0));
   p.transporterCapacity = NanToZero(RoundToEven(
-      GetFloorPrice(floor) * capacityShare *
+      FloorBasePrice(floor) * capacityShare *
       std::pow(static_cast<double>(Ratio(k.upgradeBonusFactor)), level - 1.0) * multiplier));
   p.workingSpeed =
       k.baseCookingTime > 0 ? NanToZero(RoundToEven(p.transporterCapacity / k.baseCookingTime)) : 0;
@@ -231,7 +255,7 @@ double GameProcess::GetManagerPrice(int count, Location position) const {
     default:
       return 0;
   }
-  return NanToZero(RoundToEven(std::pow(static_cast<double>(factor), std::max(count, 0)) * base));
+  return Priced(NanToZero(RoundToEven(std::pow(static_cast<double>(factor), std::max(count, 0)) * base)));
 }
 
 bool GameProcess::SkillFits(Location location, ManagerSkill skill) {

@@ -56,6 +56,14 @@ class GameProcess : public Singleton<GameProcess> {
  public:
   // Borrowed; the process-wide configuration unless the scene sets another.
   const Configuration* configuration = &Configuration::Loaded();
+  // The restaurant being played (its entry in configuration->cities): its priceFactor multiplies
+  // floor, upgrade and manager prices, its incomeFactor what its counter pays.
+  int restaurantIndex = 0;
+
+  // The configured entry of restaurantIndex (the last one past the list); null without a list.
+  const Configuration::City* City() const;
+  double PriceFactor() const;  // 1 without a list
+  double IncomeFactor() const;  // 1 without a list
 
   // Cash price of kitchen floor `floor` (0-based).
   double GetFloorPrice(int floor) const;
@@ -133,10 +141,17 @@ class GameProcess : public Singleton<GameProcess> {
     b.Method("GetManagerBorderColor", &P::GetManagerBorderColor);
     b.Method("GetManagerSkillSprite", &P::GetManagerSkillSprite);
     b.Method("GetInstantCash", &P::GetInstantCash);
+    b.Field("restaurantIndex", &P::restaurantIndex);
+    b.Method("PriceFactor", &P::PriceFactor);
+    b.Method("IncomeFactor", &P::IncomeFactor);
   }
 
  private:
   const Configuration& Config() const;
+  // A price of the first restaurant turned into this one's, rounded ties to even.
+  double Priced(double price) const;
+  // Floor prices of the first restaurant: kitchen loads grow from them in every restaurant.
+  double FloorBasePrice(int floor) const;
   const std::vector<Configuration::NextBonusLevel>* BonusTable(Location location) const;
   const Configuration::SkillEffective* FindSkillEffective(Experience experience,
                                                           ManagerSkill skill) const;

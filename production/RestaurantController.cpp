@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/GameProcess.h"
 #include "core/GameUtilities.h"
 #include "managers/BoostController.h"
 #include "managers/BoostManager.h"
@@ -93,7 +94,9 @@ void RestaurantController::StartTransport() {
 void RestaurantController::SetCash(double cash) {
   GameManager* game = Game();
   if (!game) return;
-  double earned = TotalEffective() * cash;
+  // The restaurant's own income factor: later restaurants pay more for the same food.
+  GameProcess* process = GameProcess::Instance();
+  double earned = TotalEffective() * cash * (process ? process->IncomeFactor() : 1.0);
   game->SetCash(earned);
   if (cash <= 0) return;
   onDelivered.Invoke(earned);

@@ -1,6 +1,8 @@
 #include "scenes/GameScene.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/DataManager.h"
 #include "core/GameManager.h"
@@ -62,10 +64,23 @@ constexpr int kMainScreenOrder = 10;
 constexpr int kPopupOrder = 100;  // game popups
 constexpr int kDialogOrder = 200;  // messages and the rating prompt, over any popup
 
-constexpr Color kSky = Color::FromHex(0x8ED6F5FF);
 constexpr Color kRoad = Color::FromHex(0x56505CFF);
-constexpr Color kFacade = Color::FromHex(0xB8614AFF);
-constexpr Color kShaftBack = Color::FromHex(0x4A5868FF);
+
+// The look of the first restaurant, also for a configuration without a list of restaurants.
+Configuration::City FirstLook() {
+  Configuration::City city;
+  city.name = kGameTitle;
+  city.look = {Color::FromHex(0x8ED6F5FF), Color::FromHex(0xB8614AFF), Color::FromHex(0x4A5868FF), "game/roof"};
+  return city;
+}
+
+// The restaurant the record plays, as configured (the last entry past the list).
+Configuration::City CurrentCity(const DataManager& data) {
+  const std::vector<Configuration::City>& cities = data.configuration->cities;
+  if (cities.empty()) return FirstLook();
+  int last = static_cast<int>(cities.size()) - 1;
+  return cities[static_cast<size_t>(std::clamp(data.database.targetRestaurant, 0, last))];
+}
 
 SpriteRenderer* Sprite(Scene& scene, const std::string& name, GameObject* parent, const std::string& sprite,
                        Vector2 position, Vector2 size, int sortingOrder, Color color = Color::White()) {
@@ -95,7 +110,7 @@ void BuildStreet(Scene& scene, GameObject* root) {
 }
 
 // The restaurant's name on the roof's billboard, in the roof picture's own pixels.
-void BuildBillboard(Scene& scene, GameObject* roof) {
+void BuildBillboard(Scene& scene, GameObject* roof, const std::string& title) {
   GameObject* board = scene.CreateGameObject("Billboard", roof);
   board->transform()->localPosition = {-0.3f, 0.2f, 0};
   auto* canvas = board->AddComponent<Canvas>();
@@ -103,28 +118,28 @@ void BuildBillboard(Scene& scene, GameObject* roof) {
   canvas->worldScale = 1 / kPixelsPerUnit;
   canvas->worldSize = {236, 62};
   board->AddComponent<RectTransform>();
-  Text* name = UI::Label(scene, "Name", board, kGameTitle, 34, UI::kRibbon, {0.5f, 0.5f}, {0, 0}, {228, 58});
+  Text* name = UI::Label(scene, "Name", board, title, title.size() > 12 ? 28 : 34, UI::kRibbon, {0.5f, 0.5f}, {0, 0}, {228, 58});
   name->outline = false;
 }
 
 // The slot above the top floor: the unlock or barrier panel stands in it, the roof on top of it.
-GameObject* BuildNextFloor(Scene& scene, GameObject* kitchenContent) {
+GameObject* BuildNextFloor(Scene& scene, GameObject* kitchenContent, const Configuration::City& city) {
   GameObject* slot = scene.CreateGameObject("NextFloor", kitchenContent);
   float half = GameManager::floorDistance / 2;
-  SpriteRenderer* roof = Sprite(scene, "Roof", slot, "game/roof", {0, half + kRoofHeight / 2},
+  SpriteRenderer* roof = Sprite(scene, "Roof", slot, city.look.roof, {0, half + kRoofHeight / 2},
                                 {Canvas::kScreenWidth / kPixelsPerUnit, kRoofHeight}, kSceneryOrder + 5);
-  BuildBillboard(scene, roof->gameObject());
+  BuildBillboard(scene, roof->gameObject(), city.name);
   return slot;
 }
 
-Tower BuildTower(Scene& scene) {
+Tower BuildTower(Scene& scene, const Configuration::City& city) {
   Tower tower;
   tower.root = scene.CreateGameObject("Tower");
   BuildStreet(scene, tower.root);
   SpriteRenderer* facade = Sprite(scene, "Facade", tower.root, "", {kFloorX, 0}, {kFloorWidth + 0.16f, 1},
-                                  kFacadeOrder, kFacade);
+                                  kFacadeOrder, city.look.facade);
   SpriteRenderer* shaftBack = Sprite(scene, "ShaftBack", tower.root, "", {kShaftX, 0}, {kShaftWidth - 0.08f, 1},
-                                     kFacadeOrder, kShaftBack);
+                                     kFacadeOrder, city.look.shaft);
 
   tower.hall = scene.CreateGameObject("Hall", tower.root);
   tower.hall->transform()->localPosition = {kFloorX, kHallHeight / 2, 0};
@@ -141,15 +156,16 @@ Tower BuildTower(Scene& scene) {
   tower.layout->shaft = shaftBack;
   tower.layout->columnBottomY = 0;
   tower.layout->columnTopOffset = GameManager::floorDistance / 2;
-  tower.nextFloor = BuildNextFloor(scene, kitchenContent);
+  tower.nextFloor = BuildNextFloor(scene, kitchenContent, city);
   return tower;
 }
 
 Camera* BuildCamera(Scene& scene, TowerScroll*& scroll) {
+  // The sky is set with the restaurant's look once the record is read.
   GameObject* o = scene.CreateGameObject("Main Camera");
   auto* camera = o->AddComponent<Camera>();
   camera->orthographicSize = kOrthographicSize;
-  camera->background = kSky;
+  camera->background = FirstLook().look.sky;
   scroll = o->AddComponent<TowerScroll>();
   // Lowest: the bottom bar covers the road and leaves the pavement in view.
   float barUnits = MainScreen::kBottomBarHeight / kPixelsPerUnit;
@@ -231,7 +247,9 @@ void BuildGameScene(Scene& scene) {
   TowerScroll* scroll = nullptr;
   Camera* camera = BuildCamera(scene, scroll);
   // The record is read when the data manager wakes, before anything else asks for it.
-  scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
+  auto* data = scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
+  Configuration::City city = CurrentCity(*data);
+  camera->background = city.look.sky;
   BuildServiceObjects(scene);
   scene.CreateGameObject("DesktopKeys")->AddComponent<DesktopKeys>();
   GameObject* dialogs = UI::ScreenCanvas(scene, "Dialogs", kDialogOrder);
@@ -239,12 +257,13 @@ void BuildGameScene(Scene& scene) {
   BuildNotification(scene, dialogs);
   auto* game = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
 
-  Tower tower = BuildTower(scene);
+  Tower tower = BuildTower(scene, city);
   scroll->tower = tower.layout;
   game->kitchenContent = tower.layout->transform();
   Chain chain{ProductionPrefabs::BuildElevator(scene, tower.shaft),
               ProductionPrefabs::BuildRestaurant(scene, tower.hall)};
   game->barrier = BuildBarrierPanel(scene, tower.nextFloor, {kFloorX, 0}, rating);
+  RestaurantMap* map = BuildRestaurantOffer(scene, tower.nextFloor, {kFloorX, 0});
 
   MainScreen screen = MainScreen::Build(scene, kMainScreenOrder);
   WireMainScreen(screen, game);
@@ -257,6 +276,7 @@ void BuildGameScene(Scene& scene) {
   screen.hall->BindClick(scroll, "ScrollToHall");
   CoinItemPool* coins = BuildCoinBurst(scene, camera);
   BuildPopups(scene, screen, game, chain, coins);
+  BuildRestaurantMap(scene, UI::ScreenCanvas(scene, "MapPopup", kPopupOrder), map, screen.map);
   BuildFreeDiamonds(scene, screen);
   // After the boosts exist: the restaurant pays deliveries through them.
   ProductionPrefabs::Connect(game, chain.elevator, chain.restaurant);

@@ -109,6 +109,14 @@ void BuildBoost(Scene& scene, GameObject* canvas, MainScreen& screen) {
   badge->SetActive(false);
 }
 
+void BuildMapButton(Scene& scene, GameObject* canvas, MainScreen& screen) {
+  screen.map = IconButton(scene, "MapButton", canvas, {0, 1}, {24 + 44, -318}, {88, 88}, UI::kGreen, UI::kGreenLip,
+                          "icon_restaurant", "");
+  UI::Label(scene, "Caption", Plate(scene, screen.map->gameObject()), "MAP", 20, Color::White(), {0.5f, 0.5f},
+            {0, 1}, {100, 28});
+  screen.map->gameObject()->SetActive(false);
+}
+
 void BuildFreeDiamonds(Scene& scene, GameObject* canvas, MainScreen& screen) {
   screen.freeDiamonds = UI::Element(scene, "FreeDiamonds", canvas, {1, 1}, {-24 - 44, -192}, {88, 88});
   GameObject* slot = screen.freeDiamonds;
@@ -166,6 +174,7 @@ MainScreen MainScreen::Build(Scene& scene, int sortingOrder) {
   screen.canvas = UI::ScreenCanvas(scene, "MainScreen", sortingOrder);
   BuildBalances(scene, screen.canvas, screen);
   BuildBoost(scene, screen.canvas, screen);
+  BuildMapButton(scene, screen.canvas, screen);
   BuildFreeDiamonds(scene, screen.canvas, screen);
   BuildBottomBar(scene, screen.canvas, screen);
   return screen;

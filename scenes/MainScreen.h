@@ -37,6 +37,8 @@ struct MainScreen {
   Button* settings = nullptr;
   // Over the bar's right end, shown by the tower scroll while the hall is out of view.
   Button* hall = nullptr;
+  // Under the boost control; opens the restaurant map once a second restaurant exists.
+  Button* map = nullptr;
 
   // The screen canvas with every element, unbound.
   static MainScreen Build(Scene& scene, int sortingOrder);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "expansion/BarrierController.h"
+#include "expansion/RestaurantMap.h"
 #include "managers/BoostController.h"
 #include "managers/BoostManager.h"
 #include "managers/ManagerController.h"
@@ -118,6 +119,7 @@ void RegisterManagersUi() {
   registry.Add<ManagerController>();
   registry.Add<BoostManager>();
   registry.Add<BarrierController>();
+  registry.Add<RestaurantMap>();
   registry.Add<SlotRow>();
 }
 
@@ -226,6 +228,24 @@ void BuildUnlockedElement(Scene& scene, GameObject* panel, BarrierController* ba
 }
 
 }  // namespace
+
+RestaurantMap* BuildRestaurantOffer(Scene& scene, GameObject* slot, Vector2 roomCentre) {
+  auto* map = slot->AddComponent<RestaurantMap>();
+  map->buttonEnableSprite = "ui/button_green";
+  map->buttonDisableSprite = "ui/button_grey";
+  GameObject* canvas = WorldCanvas(scene, "RestaurantOffer", slot, roomCentre, {440, 200});
+  GameObject* offer = UI::Stretched(scene, "OfferPanel", canvas);
+  UI::Picture(offer, "game/unlock_panel");
+  UI::Label(scene, "Title", offer, "New restaurant", 24, Color::White(), {0.75f, 1}, {0, -28}, {210, 32});
+  map->offerName = UI::Label(scene, "Name", offer, "", 20, UI::kGold, {0.75f, 1}, {0, -60}, {210, 28});
+  PriceButton cash = MakePriceButton(scene, "CashButton", offer, map->buttonEnableSprite, "ui/icon_cash",
+                                     {0.75f, 0}, {0, 50}, {190, 62}, map, "OpenRestaurant");
+  map->offerButton = cash.face;
+  map->offerPrice = cash.text;
+  offer->SetActive(false);
+  map->offer = offer;
+  return map;
+}
 
 BarrierController* BuildBarrierPanel(Scene& scene, GameObject* slot, Vector2 roomCentre, Rating* rating) {
   auto* barrier = slot->AddComponent<BarrierController>();

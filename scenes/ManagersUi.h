@@ -19,6 +19,7 @@ class BarrierController;
 class BoostManager;
 class GameObject;
 class Rating;
+class RestaurantMap;
 class Scene;
 struct MainScreen;
 
@@ -38,3 +39,7 @@ void WireBoostReadout(Scene& scene, BoostManager* boosts, const MainScreen& scre
 // floor, which must stay active), centred at `roomCentre` of the slot, one floor in size. The
 // rating prompt is shown when the first barrier is cleared; it may be null.
 BarrierController* BuildBarrierPanel(Scene& scene, GameObject* slot, Vector2 roomCentre, Rating* rating);
+
+// The roof's offer of the next restaurant, on its own world canvas in the same slot, and the
+// RestaurantMap that runs it and the map; shown only while the tower is full.
+RestaurantMap* BuildRestaurantOffer(Scene& scene, GameObject* slot, Vector2 roomCentre);

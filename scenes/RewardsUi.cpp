@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "expansion/GetFreeCoin.h"
 #include "expansion/OfflinePopup.h"
+#include "expansion/RestaurantMap.h"
 #include "managers/BoostManager.h"
 #include "managers/Inventory.h"
 #include "managers/InventoryItem.h"
@@ -277,6 +278,33 @@ OfflinePopup* BuildOfflinePopup(Scene& scene, GameObject* canvas, CoinItemPool* 
   offline->coinItemPool = coinPool;
   offline->targetCoinLabel = coinTarget;
   return offline;
+}
+
+void BuildRestaurantMap(Scene& scene, GameObject* canvas, RestaurantMap* map, Button* mapButton) {
+  GameObject* root = UI::Stretched(scene, "RestaurantMap", canvas);
+  GameObject* popup = nullptr;
+  GameObject* card = ModalCard(scene, root, {0, 10}, {460, 620}, "Restaurants", popup);
+  popup->Find("Backdrop")->AddComponent<Button>()->BindClick(map, "Hide");
+  UI::ArtButton(scene, "CloseButton", card, "", "ui/button_close", {1, 1}, {-40, -40}, {54, 54}, map, "Hide");
+  const size_t count = std::max<size_t>(1, map->config->cities.size());
+  for (size_t i = 0; i < count; ++i) {
+    RestaurantMap::Row row;
+    float y = -130 - 128.f * static_cast<float>(i);
+    row.root = UI::Element(scene, "Row" + std::to_string(i), card, {0.5f, 1}, {0, y}, {400, 116});
+    UI::Picture(row.root, "ui/panel_inset");
+    row.name = UI::Label(scene, "Name", row.root, "", 26, UI::kInk, {0, 1}, {130, -24}, {240, 34});
+    row.floors = UI::Label(scene, "Floors", row.root, "", 20, UI::kInk, {0, 0}, {90, 40}, {160, 28});
+    row.idleCash = UI::Label(scene, "IdleCash", row.root, "", 20, UI::kGreenLip, {0, 0}, {210, 40}, {120, 28});
+    row.travel = UI::ArtButton(scene, "TravelButton", row.root, "Go", "ui/button_green", {1, 0.5f}, {-62, 0},
+                               {100, 60}, map, "Travel", {static_cast<int>(i)});
+    row.here = UI::Label(scene, "Here", row.root, "Here", 24, UI::kGreenLip, {1, 0.5f}, {-62, 0}, {100, 40})
+                   ->gameObject();
+    map->rows.push_back(row);
+  }
+  popup->SetActive(false);
+  map->popup = popup;
+  map->mapButton = mapButton ? mapButton->gameObject() : nullptr;
+  if (mapButton) mapButton->BindClick(map, "Show");
 }
 
 GetFreeCoin* BuildFreeDiamonds(Scene& scene, const MainScreen& screen) {

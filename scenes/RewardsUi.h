@@ -31,6 +31,8 @@ class GameObject;
 class GetFreeCoin;
 class Inventory;
 class OfflinePopup;
+class Button;
+class RestaurantMap;
 class Scene;
 class Transform;
 struct MainScreen;
@@ -46,6 +48,9 @@ OfflinePopup* BuildOfflinePopup(Scene& scene, GameObject* canvas, CoinItemPool* 
 
 // The component on its own object, bound to the main screen's free-diamond slot.
 GetFreeCoin* BuildFreeDiamonds(Scene& scene, const MainScreen& screen);
+
+// The map popup (hidden) on `canvas`, one row per configured restaurant, opened by mapButton.
+void BuildRestaurantMap(Scene& scene, GameObject* canvas, RestaurantMap* map, Button* mapButton);
 
 ShopManager* BuildShop(Scene& scene, GameObject* canvas, GameManager* game, CoinItemPool* coinPool,
                        Transform* coinTarget);

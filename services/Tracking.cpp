@@ -64,6 +64,13 @@ void Tracking::Rate_Show() {
   AnalyticsService::Current().LogEvent("rate", Json{{"action_name", "show"}, {"action_type", "game"}, {"value", ""}});
 }
 
+void Tracking::Restaurant_Travel(std::string from, std::string to, bool opened) {
+  AnalyticsService::Current().LogEvent("restaurant_travel", Json{{"action_name", to},
+                                                                {"action_type", "user"},
+                                                                {"value", from},
+                                                                {"status_restaurant_opened", opened ? "1" : "0"}});
+}
+
 void Tracking::Rate_Action(std::string action) {
   AnalyticsService::Current().LogEvent("rate",
                                        Json{{"action_name", "show"}, {"action_type", "user"}, {"value", action}});

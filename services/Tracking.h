@@ -26,6 +26,9 @@ class Tracking : public Component {
   void Ads_Status(std::string adsTYPE, std::string action, std::string position, std::string status);
   void Rate_Show();
   void Rate_Action(std::string action);
+  // The player moved to another restaurant (both by their configured names); opened says it was
+  // just bought.
+  void Restaurant_Travel(std::string from, std::string to, bool opened);
 
   template <class B>
   static void Bind(B& b) {
@@ -37,5 +40,6 @@ class Tracking : public Component {
     b.Method("Ads_Status", &Tracking::Ads_Status);
     b.Method("Rate_Show", &Tracking::Rate_Show);
     b.Method("Rate_Action", &Tracking::Rate_Action);
+    b.Method("Restaurant_Travel", &Tracking::Restaurant_Travel);
   }
 };

@@ -167,7 +167,6 @@ TEST(DatabaseTest, DamagedSavesAreRefusedNamingTheField) {
       {"/restaurant/0/profile/0/kitchenFloor", 2, "restaurant[0].profile[0].kitchenFloor: "},
       {"/restaurant/0/profile/0/kitchenFloor", -1, "restaurant[0].profile[0].kitchenFloor: "},
       {"/restaurant", Json::array(), "restaurant: needs at least one"},
-      {"/targetRestaurant", 1, "targetRestaurant: "},
       {"/tutorialCompleted/1", "2", "tutorialCompleted[1]: expected a whole number"},
   };
   for (const Damage& damage : damages) {
