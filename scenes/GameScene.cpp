@@ -30,6 +30,7 @@
 #include "scenes/ManagerPopupsUi.h"
 #include "scenes/ManagersUi.h"
 #include "scenes/ProductionPrefabs.h"
+#include "scenes/RestaurantLook.h"
 #include "scenes/RewardsUi.h"
 #include "scenes/ServicesUi.h"
 #include "scenes/TowerLayout.h"
@@ -66,20 +67,12 @@ constexpr int kDialogOrder = 200;  // messages and the rating prompt, over any p
 
 constexpr Color kRoad = Color::FromHex(0x56505CFF);
 
-// The look of the first restaurant, also for a configuration without a list of restaurants.
+// The first restaurant's look; the restaurant being played dresses the tower when the scene starts.
 Configuration::City FirstLook() {
   Configuration::City city;
   city.name = kGameTitle;
   city.look = {Color::FromHex(0x8ED6F5FF), Color::FromHex(0xB8614AFF), Color::FromHex(0x4A5868FF), "game/roof"};
   return city;
-}
-
-// The restaurant the record plays, as configured (the last entry past the list).
-Configuration::City CurrentCity(const DataManager& data) {
-  const std::vector<Configuration::City>& cities = data.configuration->cities;
-  if (cities.empty()) return FirstLook();
-  int last = static_cast<int>(cities.size()) - 1;
-  return cities[static_cast<size_t>(std::clamp(data.database.targetRestaurant, 0, last))];
 }
 
 SpriteRenderer* Sprite(Scene& scene, const std::string& name, GameObject* parent, const std::string& sprite,
@@ -110,7 +103,7 @@ void BuildStreet(Scene& scene, GameObject* root) {
 }
 
 // The restaurant's name on the roof's billboard, in the roof picture's own pixels.
-void BuildBillboard(Scene& scene, GameObject* roof, const std::string& title) {
+Text* BuildBillboard(Scene& scene, GameObject* roof, const std::string& title) {
   GameObject* board = scene.CreateGameObject("Billboard", roof);
   board->transform()->localPosition = {-0.3f, 0.2f, 0};
   auto* canvas = board->AddComponent<Canvas>();
@@ -118,28 +111,36 @@ void BuildBillboard(Scene& scene, GameObject* roof, const std::string& title) {
   canvas->worldScale = 1 / kPixelsPerUnit;
   canvas->worldSize = {236, 62};
   board->AddComponent<RectTransform>();
-  Text* name = UI::Label(scene, "Name", board, title, title.size() > 12 ? 28 : 34, UI::kRibbon, {0.5f, 0.5f}, {0, 0}, {228, 58});
+  Text* name = UI::Label(scene, "Name", board, title, 34, UI::kRibbon, {0.5f, 0.5f}, {0, 0}, {228, 58});
   name->outline = false;
+  return name;
 }
 
 // The slot above the top floor: the unlock or barrier panel stands in it, the roof on top of it.
-GameObject* BuildNextFloor(Scene& scene, GameObject* kitchenContent, const Configuration::City& city) {
+GameObject* BuildNextFloor(Scene& scene, GameObject* kitchenContent, RestaurantLook* look) {
   GameObject* slot = scene.CreateGameObject("NextFloor", kitchenContent);
   float half = GameManager::floorDistance / 2;
-  SpriteRenderer* roof = Sprite(scene, "Roof", slot, city.look.roof, {0, half + kRoofHeight / 2},
+  SpriteRenderer* roof = Sprite(scene, "Roof", slot, look->fallback.look.roof, {0, half + kRoofHeight / 2},
                                 {Canvas::kScreenWidth / kPixelsPerUnit, kRoofHeight}, kSceneryOrder + 5);
-  BuildBillboard(scene, roof->gameObject(), city.name);
+  look->roof = roof;
+  look->billboard = BuildBillboard(scene, roof->gameObject(), look->fallback.name);
   return slot;
 }
 
-Tower BuildTower(Scene& scene, const Configuration::City& city) {
+Tower BuildTower(Scene& scene, Camera* camera) {
   Tower tower;
   tower.root = scene.CreateGameObject("Tower");
+  auto* look = tower.root->AddComponent<RestaurantLook>();
+  look->fallback = FirstLook();
+  look->sky = camera;
+  const Configuration::Look& first = look->fallback.look;
   BuildStreet(scene, tower.root);
   SpriteRenderer* facade = Sprite(scene, "Facade", tower.root, "", {kFloorX, 0}, {kFloorWidth + 0.16f, 1},
-                                  kFacadeOrder, city.look.facade);
+                                  kFacadeOrder, first.facade);
   SpriteRenderer* shaftBack = Sprite(scene, "ShaftBack", tower.root, "", {kShaftX, 0}, {kShaftWidth - 0.08f, 1},
-                                     kFacadeOrder, city.look.shaft);
+                                     kFacadeOrder, first.shaft);
+  look->facade = facade;
+  look->shaft = shaftBack;
 
   tower.hall = scene.CreateGameObject("Hall", tower.root);
   tower.hall->transform()->localPosition = {kFloorX, kHallHeight / 2, 0};
@@ -156,12 +157,11 @@ Tower BuildTower(Scene& scene, const Configuration::City& city) {
   tower.layout->shaft = shaftBack;
   tower.layout->columnBottomY = 0;
   tower.layout->columnTopOffset = GameManager::floorDistance / 2;
-  tower.nextFloor = BuildNextFloor(scene, kitchenContent, city);
+  tower.nextFloor = BuildNextFloor(scene, kitchenContent, look);
   return tower;
 }
 
 Camera* BuildCamera(Scene& scene, TowerScroll*& scroll) {
-  // The sky is set with the restaurant's look once the record is read.
   GameObject* o = scene.CreateGameObject("Main Camera");
   auto* camera = o->AddComponent<Camera>();
   camera->orthographicSize = kOrthographicSize;
@@ -247,9 +247,7 @@ void BuildGameScene(Scene& scene) {
   TowerScroll* scroll = nullptr;
   Camera* camera = BuildCamera(scene, scroll);
   // The record is read when the data manager wakes, before anything else asks for it.
-  auto* data = scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
-  Configuration::City city = CurrentCity(*data);
-  camera->background = city.look.sky;
+  scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
   BuildServiceObjects(scene);
   scene.CreateGameObject("DesktopKeys")->AddComponent<DesktopKeys>();
   GameObject* dialogs = UI::ScreenCanvas(scene, "Dialogs", kDialogOrder);
@@ -257,7 +255,7 @@ void BuildGameScene(Scene& scene) {
   BuildNotification(scene, dialogs);
   auto* game = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
 
-  Tower tower = BuildTower(scene, city);
+  Tower tower = BuildTower(scene, camera);
   scroll->tower = tower.layout;
   game->kitchenContent = tower.layout->transform();
   Chain chain{ProductionPrefabs::BuildElevator(scene, tower.shaft),

@@ -96,6 +96,14 @@ const Fault faults[] = {
     {"member missing", [](Json& j) { j["freeCash"].erase("cooldownPerAds"); }, "freeCash.cooldownPerAds"},
     {"member misspelt", [](Json& j) { j["kitchen"]["maxLevle"] = 5; }, "kitchen.maxLevle"},
     {"block missing", [](Json& j) { j.erase("boost"); }, "boost"},
+    {"no restaurants", [](Json& j) { j["cities"] = Json::array(); }, "cities"},
+    {"a restaurant without a name", [](Json& j) { j["cities"][1]["name"] = ""; }, "cities[1].name"},
+    {"a restaurant at a negative price", [](Json& j) { j["cities"][2]["price"] = -1; }, "cities[2].price"},
+    {"a restaurant whose prices are free", [](Json& j) { j["cities"][1]["priceFactor"] = 0; }, "cities[1].priceFactor"},
+    {"a restaurant that pays nothing", [](Json& j) { j["cities"][2]["incomeFactor"] = -2; }, "cities[2].incomeFactor"},
+    {"a restaurant without a roof", [](Json& j) { j["cities"][1]["look"]["roof"] = ""; }, "cities[1].look.roof"},
+    {"a sky of three parts", [](Json& j) { j["cities"][0]["look"]["sky"] = {1, 1, 1}; }, "cities[0].look.sky"},
+    {"a restaurant without a look", [](Json& j) { j["cities"][1].erase("look"); }, "cities[1].look"},
 };
 
 TEST(ConfigurationTest, EachBrokenLimitIsRefusedNamingTheField) {

@@ -91,6 +91,23 @@ TEST(DatabaseLimitsTest, EachUnreachableValueIsBroughtIntoRangeNamingTheField) {
   }
 }
 
+TEST(DatabaseLimitsTest, ACurrentRestaurantPastTheListIsTheNearestOneWithAWarning) {
+  struct Case {
+    int target;
+    int readAs;
+  };
+  for (Case c : {Case{2, 1}, Case{7, 1}, Case{-1, 0}}) {
+    SCOPED_TRACE(c.target);
+    Database record = Reachable();
+    record.restaurant.push_back(record.restaurant[0]);
+    record.targetRestaurant = c.target;
+    std::vector<std::string> changes = BringIntoRange(record, Limits());
+    EXPECT_EQ(record.targetRestaurant, c.readAs);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].rfind("targetRestaurant: ", 0), 0u) << changes[0];
+  }
+}
+
 TEST(DatabaseLimitsTest, FloorsAboveTheLastAreLeftOutAndTheirManagersKeptUnassigned) {
   Database record = Reachable();
   Restaurant& r = record.restaurant[0];

@@ -315,6 +315,46 @@ TEST_F(GameProcessTest, InstantCashIsIdleIncomeOrTheBaseAmount) {
   for (auto c : cases) EXPECT_EQ(process.GetInstantCash(c.idleCash), c.cash) << c.idleCash;
 }
 
+TEST_F(GameProcessTest, ALaterRestaurantMultipliesItsPricesButNotWhatItsKitchensCook) {
+  Configuration::City first{"First", 0, 1, 1, {}};
+  Configuration::City second{"Second", 1e6, 12, 8, {}};
+  configuration.cities = {first, second};
+  GameProcess plain;
+  plain.configuration = &configuration;
+  struct Case {
+    int restaurantIndex;
+    double factor;  // on prices
+    double income;
+  };
+  // Past the list a restaurant is priced like the last one configured.
+  for (Case c : {Case{0, 1, 1}, Case{1, 12, 8}, Case{5, 12, 8}}) {
+    SCOPED_TRACE(c.restaurantIndex);
+    process.restaurantIndex = c.restaurantIndex;
+    EXPECT_EQ(process.PriceFactor(), c.factor);
+    EXPECT_EQ(process.IncomeFactor(), c.income);
+    for (int floor : {0, 4, 5, 13}) {
+      EXPECT_EQ(process.GetFloorPrice(floor), RoundToEven(plain.GetFloorPrice(floor) * c.factor)) << floor;
+      EXPECT_EQ(process.GetKitchenProperties(2, floor, 7, 1), plain.GetKitchenProperties(2, floor, 7, 1)) << floor;
+    }
+    for (Location at : {Location::Kitchen, Location::Elevator, Location::Restaurant}) {
+      EXPECT_DOUBLE_EQ(process.GetUpgradePrice(3, 5, 20, at, 2), RoundToEven(plain.GetUpgradePrice(3, 5, 0, at, 2) * c.factor) * 0.8)
+          << EnumName(at);
+      EXPECT_EQ(process.GetManagerPrice(2, at), RoundToEven(plain.GetManagerPrice(2, at) * c.factor)) << EnumName(at);
+      // What the balance buys is judged by the same prices.
+      double cash = process.GetUpgradePrice(3, 9, 0, at, 2);
+      EXPECT_EQ(process.GetMaxUpgradeLevel(cash, 0, 3, at, 2), 9) << EnumName(at);
+    }
+  }
+}
+
+TEST_F(GameProcessTest, WithoutAListOfRestaurantsEveryFactorIsOne) {
+  configuration.cities.clear();
+  process.restaurantIndex = 2;
+  EXPECT_EQ(process.City(), nullptr);
+  EXPECT_EQ(process.PriceFactor(), 1);
+  EXPECT_EQ(process.IncomeFactor(), 1);
+}
+
 TEST(GameProcessWithoutConfiguration, AnswersZeroInsteadOfFailing) {
   GameProcess process;
   process.configuration = nullptr;
