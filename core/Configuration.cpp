@@ -102,7 +102,8 @@ static void Fields(V& v, Configuration& r) {
   v("general", r.general), v("boost", r.boost), v("kitchen", r.kitchen);
   v("elevator", r.elevator), v("restaurant", r.restaurant), v("freeCash", r.freeCash);
   v("barrier", r.barrier), v("skillRate", r.skillRate), v("experienceRate", r.experienceRate);
-  v("skillEffective", r.skillEffective), v("cities", r.cities);
+  // Files written before there were more restaurants have no list: they play one restaurant.
+  v("skillEffective", r.skillEffective), v("cities", OptionalMember<std::vector<Configuration::City>>{r.cities});
 }
 
 static Configuration& LoadedStorage() {
@@ -372,7 +373,6 @@ void CheckSkillEffective(const std::vector<Configuration::SkillEffective>& table
 }
 
 void CheckCities(const std::vector<Configuration::City>& cities) {
-  Require(!cities.empty(), "cities", "needs at least one entry (the restaurant a new game starts in)");
   for (size_t i = 0; i < cities.size(); ++i) {
     std::string path = Element("cities", i);
     Require(!cities[i].name.empty(), path + ".name", "must not be empty (the map and the roof show it)");

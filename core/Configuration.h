@@ -152,6 +152,7 @@ struct Configuration {
   std::vector<SkillRate> skillRate;
   std::vector<ExperienceRate> experienceRate;
   std::vector<SkillEffective> skillEffective;
+  // May be left out of the file: then there is one restaurant, with factors of 1.
   std::vector<City> cities;
 
   // The process-wide configuration the game runs with. The app sets it once after

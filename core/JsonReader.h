@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/OptionalMember.h"
 #include "core/RecordList.h"
 #include "platform/Color.h"
 #include "platform/EnumNames.h"
@@ -116,13 +117,21 @@ class JsonReader {
       ++found;
       reader.Read(*it, memberPath, field);
     }
+
+    template <class T>
+    void operator()(const char* key, OptionalMember<T> member) {
+      auto it = object.find(key);
+      if (it == object.end()) return;
+      ++found;
+      reader.Read(*it, Member(path, key), member.field);
+    }
   };
 
   // Names collected from the record's own field list, so the check cannot drift from it.
   struct NameCollector {
     std::vector<std::string_view> names;
     template <class T>
-    void operator()(const char* key, T&) {
+    void operator()(const char* key, const T&) {
       names.emplace_back(key);
     }
   };

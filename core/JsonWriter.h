@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/OptionalMember.h"
 #include "core/RecordList.h"
 #include "platform/Color.h"
 
@@ -47,6 +48,11 @@ class JsonWriter {
     Json array = Json::array();
     for (const T& value : values) array.push_back(Write(value));
     return array;
+  }
+
+  template <class T>
+  static Json Write(const OptionalMember<T>& member) {
+    return Write(member.field);
   }
 
   template <class R>

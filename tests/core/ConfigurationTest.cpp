@@ -96,7 +96,6 @@ const Fault faults[] = {
     {"member missing", [](Json& j) { j["freeCash"].erase("cooldownPerAds"); }, "freeCash.cooldownPerAds"},
     {"member misspelt", [](Json& j) { j["kitchen"]["maxLevle"] = 5; }, "kitchen.maxLevle"},
     {"block missing", [](Json& j) { j.erase("boost"); }, "boost"},
-    {"no restaurants", [](Json& j) { j["cities"] = Json::array(); }, "cities"},
     {"a restaurant without a name", [](Json& j) { j["cities"][1]["name"] = ""; }, "cities[1].name"},
     {"a restaurant at a negative price", [](Json& j) { j["cities"][2]["price"] = -1; }, "cities[2].price"},
     {"a restaurant whose prices are free", [](Json& j) { j["cities"][1]["priceFactor"] = 0; }, "cities[1].priceFactor"},
@@ -201,6 +200,19 @@ TEST(ConfigurationTest, WrittenConfigurationReadsBackTheSame) {
   // Floats are written as the decimals they were read from.
   EXPECT_EQ(written["kitchen"]["transporterCapacityFactor"].dump(),
             ShippedJson()["kitchen"]["transporterCapacityFactor"].dump());
+}
+
+TEST(ConfigurationTest, AFileWithoutRestaurantsPlaysOneAsBefore) {
+  Json older = ShippedJson();
+  older.erase("cities");
+  ConfigurationLoad load = ParseConfiguration(older.dump());
+  ASSERT_TRUE(load.configuration) << load.error;
+  EXPECT_TRUE(load.configuration->cities.empty());
+  // Every other value reads as in the shipped file.
+  ConfigurationLoad shipped = ParseConfiguration(ShippedJson().dump());
+  ASSERT_TRUE(shipped.configuration) << shipped.error;
+  shipped.configuration->cities.clear();
+  EXPECT_EQ(Json(*load.configuration), Json(*shipped.configuration));
 }
 
 TEST(ConfigurationTest, MissingFileAndBrokenTextAreReported) {
