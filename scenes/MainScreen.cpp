@@ -110,8 +110,8 @@ void BuildBoost(Scene& scene, GameObject* canvas, MainScreen& screen) {
 }
 
 void BuildMapButton(Scene& scene, GameObject* canvas, MainScreen& screen) {
-  screen.map = IconButton(scene, "MapButton", canvas, {0, 1}, {24 + 44, -318}, {88, 88}, UI::kGreen, UI::kGreenLip,
-                          "icon_restaurant", "");
+  screen.map = IconButton(scene, "MapButton", canvas, {0, 1}, {24 + 44, -318}, {88, 88}, UI::kBlue, UI::kBlueLip,
+                          "icon_map", "");
   UI::Label(scene, "Caption", Plate(scene, screen.map->gameObject()), "MAP", 20, Color::White(), {0.5f, 0.5f},
             {0, 1}, {100, 28});
   screen.map->gameObject()->SetActive(false);
