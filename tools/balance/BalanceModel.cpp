@@ -77,7 +77,7 @@ void BalanceModel::Continue(Restaurant restaurant, double cash, double time, dou
     if (restaurant.barrier.state == BarrierState::Unlocked) restaurant.barrier.state = BarrierState::Locked;
     std::vector<Candidate> candidates = plan_.Candidates(restaurant);
     ChainView view = plan_.View(restaurant);
-    double income = run.calibration * plan_.WorkedCapacity(view);
+    double income = run.calibration * plan_.WorkedCapacity(view) * plan_.IncomeFactor();
     if (!(income > 0)) {
       run.events.push_back({time, played, "extrapolation stopped: no income"});
       break;
@@ -131,7 +131,7 @@ void BalanceModel::Continue(Restaurant restaurant, double cash, double time, dou
       }
     }
     BalanceSample s;
-    s.time = time, s.played = played, s.cash = cash, s.income = income, s.capacity = income / run.calibration;
+    s.time = time, s.played = played, s.cash = cash, s.income = income, s.capacity = income / run.calibration / plan_.IncomeFactor();
     s.floors = static_cast<int>(restaurant.kitchen.size()), s.extrapolated = true;
     s.nothingToBuy = lift && *lift > cash;
     run.samples.push_back(s);

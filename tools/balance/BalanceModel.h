@@ -17,6 +17,8 @@ class BalanceModel {
   // Continues from `restaurant` and `cash` at `time` and `played` until lastFloor floors or
   // modelTimeLimit, appending to `run` (rows marked extrapolated).
   void Continue(Restaurant restaurant, double cash, double time, double played, BalanceRun& run);
+  // Plays the restaurant at `index` of the configured list from now on (its prices and pay).
+  void SetRestaurant(int index) { plan_.SetRestaurant(index); }
 
  private:
   void Apply(const Candidate& c, Restaurant& restaurant, double& cash) const;

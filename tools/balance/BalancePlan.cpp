@@ -84,7 +84,7 @@ double BalancePlan::IdleIncome(const ChainView& view) const {
   for (size_t i = 0; i < view.kitchen.size(); ++i)
     if (view.kitchenManaged[i]) kitchens += view.kitchen[i];
   double flow = std::min({kitchens, view.elevator, view.restaurant});
-  return RoundToEven(flow / 100.0 * configuration_.general.idleCashRate);
+  return RoundToEven(flow * process_.IncomeFactor() / 100.0 * configuration_.general.idleCashRate);
 }
 
 Candidate BalancePlan::Worth(Candidate candidate, const ChainView& before, const ChainView& after,

@@ -64,6 +64,9 @@ class BalancePlan {
   double WorkedCapacity(const ChainView& view) const;
   // The idle income the game pays while away, as GameManager computes it.
   double IdleIncome(const ChainView& view) const;
+  // Prices and pay of the restaurant at `index` of the configured list, as GameProcess has them.
+  void SetRestaurant(int index) { process_.restaurantIndex = index; }
+  double IncomeFactor() const { return process_.IncomeFactor(); }
 
   // Everything that can be bought next with its worth, affordable or not.
   std::vector<Candidate> Candidates(const Restaurant& restaurant) const;

@@ -154,7 +154,7 @@ std::string Section(const BalanceRun& run, const std::string& command, const std
 }  // namespace
 
 bool WriteMarkdown(const BalanceRun& run, const std::string& command, const std::string& plotName,
-                   const std::string& breaks, const std::string& path) {
+                   const std::string& breaks, const std::string& path, const std::string& appendix) {
   // The report replaces its own section and leaves the hand-written rest of the page alone.
   std::string page;
   {
@@ -164,7 +164,7 @@ bool WriteMarkdown(const BalanceRun& run, const std::string& command, const std:
     page = text.str();
   }
   std::string begin = std::string(kBegin) + "\n";
-  std::string section = begin + Section(run, command, plotName, breaks) + kEnd + "\n";
+  std::string section = begin + Section(run, command, plotName, breaks) + appendix + kEnd + "\n";
   size_t from = page.find(kBegin);
   size_t to = from == std::string::npos ? std::string::npos : page.find(kEnd, from);
   if (to != std::string::npos) {

@@ -18,7 +18,8 @@ bool WritePlotScript(const std::string& dir, const std::string& svgPath, const s
 // The report's section of the page at `path`: how the run was made (`breaks` says when the
 // player left), its first-hour figures, the plot (`plotName`, relative to the page) and the table
 // of floors. The rest of the page is kept; without a section yet, one is added at the end.
+// `appendix` (markdown) ends the section: the later restaurants' figures.
 bool WriteMarkdown(const BalanceRun& run, const std::string& command, const std::string& plotName,
-                   const std::string& breaks, const std::string& path);
+                   const std::string& breaks, const std::string& path, const std::string& appendix = "");
 
 }  // namespace BalanceReport

@@ -18,6 +18,8 @@
 
 #include "core/Configuration.h"
 #include "core/DataManager.h"
+#include "core/GameProcess.h"
+#include "core/GameUtilities.h"
 #include "tools/balance/BalanceModel.h"
 #include "tools/balance/BalancePlayer.h"
 #include "tools/balance/BalanceReport.h"
@@ -70,6 +72,86 @@ double Calibration(const BalanceRun& run, double sincePlayed) {
   for (const BalanceSample& s : run.samples)
     if (!s.extrapolated && s.played >= sincePlayed) income += s.income, capacity += s.capacity;
   return capacity > 0 && income > 0 ? income / capacity : 1;
+}
+
+// One later restaurant: when the player could pay for it and when its tower was full.
+struct LaterRestaurant {
+  std::string name;
+  double price = 0;
+  double openTime = 0, openPlayed = 0;  // seconds since the first start
+  double fullTime = 0, fullPlayed = 0;  // 0 when the model gave up first
+  double fullIncome = 0;  // cash per second with the tower full
+};
+
+// Saving for a price at `income` per second of play; the breaks met on the way add their
+// length to the clock (their offline pay is left out, so the times are on the long side).
+void SaveFor(double price, double income, double& cash, double& time, double& played,
+             const std::vector<BalanceBreak>& breaks) {
+  double saving = cash >= price || !(income > 0) ? 0 : (price - cash) / income;
+  for (const BalanceBreak& b : breaks)
+    if (b.afterPlayed > played && b.afterPlayed <= played + saving) time += b.length;
+  cash += saving * income - price;
+  time += saving;
+  played += saving;
+}
+
+// Plays each configured restaurant after the first: saving for it with the income of the full
+// tower before it, then filling it with the model from a new building.
+std::vector<LaterRestaurant> PlayLaterRestaurants(const Configuration& configuration, BalanceDistances distances,
+                                                  const BalanceOptions& options, const BalanceRun& first) {
+  std::vector<LaterRestaurant> later;
+  if (first.samples.empty() || static_cast<int>(first.floors.size()) < options.lastFloor) return later;
+  const BalanceSample& end = first.samples.back();
+  double cash = end.cash, time = end.time, played = end.played, income = end.income;
+  for (size_t i = 1; i < configuration.cities.size(); ++i) {
+    LaterRestaurant r;
+    r.name = configuration.cities[i].name;
+    r.price = configuration.cities[i].price;
+    SaveFor(r.price, income, cash, time, played, options.breaks);
+    r.openTime = time, r.openPlayed = played;
+    BalanceRun run;
+    run.calibration = first.calibration;
+    // The model needs a kitchen to earn with; the cash kept from the tower before buys the first.
+    GameProcess prices;
+    prices.configuration = &configuration;
+    prices.restaurantIndex = static_cast<int>(i);
+    Restaurant building(configuration);
+    building.kitchen.push_back(KitchenData{1, 0, 0});
+    SaveFor(prices.GetFloorPrice(0), income, cash, time, played, options.breaks);
+    BalanceModel model(configuration, distances, options);
+    model.SetRestaurant(static_cast<int>(i));
+    model.Continue(building, cash, time, played, run);
+    if (!run.events.empty() && run.events.back().what.rfind("extrapolation stopped", 0) == 0)
+      std::cerr << r.name << ": " << run.events.back().what << " at floor " << run.floors.size() + 1 << "\n";
+    if (run.samples.empty()) break;
+    const BalanceSample& done = run.samples.back();
+    bool full = done.floors >= options.lastFloor;
+    if (full) r.fullTime = done.time, r.fullPlayed = done.played;
+    r.fullIncome = done.income;
+    later.push_back(r);
+    if (!full) break;
+    cash = done.cash, time = done.time, played = done.played, income = done.income;
+  }
+  return later;
+}
+
+std::string LaterMarkdown(const std::vector<LaterRestaurant>& later) {
+  if (later.empty()) return "";
+  std::string text =
+      "\n### Later restaurants\n\nAfter the first tower is full the player saves for the next restaurant at the full "
+      "tower's income, then fills the new one from scratch with the same choices (extrapolated; breaks on the way "
+      "count as time, their offline pay is left out). Times are since the first start (played in brackets).\n\n"
+      "| restaurant | price | opened at | full at | time to fill | income when full |\n"
+      "|---|---|---|---|---|---|\n";
+  for (const LaterRestaurant& r : later) {
+    std::string full = r.fullTime > 0 ? BalanceReport::Clock(r.fullTime) + " (" + BalanceReport::Clock(r.fullPlayed) + ")"
+                                      : "not within the model's limit";
+    std::string fill = r.fullTime > 0 ? BalanceReport::Clock(r.fullTime - r.openTime) : "-";
+    text += "| " + r.name + " | " + GameUtilities::Currencies::Convert(r.price) + " | " +
+            BalanceReport::Clock(r.openTime) + " (" + BalanceReport::Clock(r.openPlayed) + ") | " + full + " | " +
+            fill + " | " + GameUtilities::Currencies::Convert(r.fullIncome) + "/s |\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -171,6 +253,10 @@ int main(int argc, char** argv) {
   if (!run.events.empty() && run.events.back().what.rfind("extrapolation stopped", 0) == 0)
     std::cerr << run.events.back().what << " at floor " << run.floors.size() << "\n";
   std::cerr << "measured income over capacity: " << run.calibration << "\n";
+  std::vector<LaterRestaurant> later = PlayLaterRestaurants(configuration, distances, options, run);
+  for (const LaterRestaurant& r : later)
+    std::cerr << r.name << ": opened at " << BalanceReport::Clock(r.openTime) << ", full at "
+              << (r.fullTime > 0 ? BalanceReport::Clock(r.fullTime) : std::string("never")) << "\n";
 
   fs::create_directories(outDir);
   std::string dir = fs::absolute(outDir).string();
@@ -180,7 +266,7 @@ int main(int argc, char** argv) {
                  BalanceReport::WritePlotScript(dir, svg, dir + "/balance.gp");
   if (!markdown.empty()) {
     std::string plotName = fs::relative(svg, fs::absolute(markdown).parent_path()).string();
-    written = written && BalanceReport::WriteMarkdown(run, command, plotName, sessions, markdown);
+    written = written && BalanceReport::WriteMarkdown(run, command, plotName, sessions, markdown, LaterMarkdown(later));
   }
   if (!written) {
     std::cerr << "BalanceReport: cannot write the report into " << dir << "\n";
