@@ -202,3 +202,30 @@ TEST(ConsoleSessionTest, TheRunningGameRefusesCallsThatWouldCorruptOrDoNothing) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleSessionTest, TheOpeningAndTheMapAreReachedAndTravelIsItsOwnEvent) {
+  std::string script = "tick 1\ncall GameManager.SetCash 1e30\n";
+  for (int floor = 0; floor < 30; ++floor) script += "call GameManager.UnlockKitchen\n";
+  script +=
+      "get RestaurantMap.canOpen\nget RestaurantMap.offerName\nevents\ncall RestaurantMap.OpenRestaurant\ntick 1\n"
+      "get DataManager.database.targetRestaurant\ncall RestaurantMap.Show\nget RestaurantMap.rowName\n"
+      "call RestaurantMap.Travel 0\ntick 1\nget GameProcess.restaurantIndex\nevents\n";
+  auto lines = RunSession("--scene Game", script);
+  ASSERT_EQ(lines.size(), 2u + 30u + 12u);
+  auto value = [&](size_t fromEnd) { return nlohmann::json::parse(lines[lines.size() - fromEnd])["value"]; };
+  EXPECT_EQ(value(12), true);
+  EXPECT_EQ(value(11), "Harbour Grill");
+  EXPECT_EQ(value(7), 1);
+  EXPECT_EQ(value(5), nlohmann::json::array({"Spoonscraper", "Harbour Grill"}));
+  EXPECT_EQ(value(2), 0);
+  std::vector<std::string> travels;
+  for (const auto& event : value(1))
+    if (event["name"] == "restaurant_travel")
+      travels.push_back(event["parameters"]["value"].get<std::string>() + ">" +
+                        event["parameters"]["action_name"].get<std::string>());
+  EXPECT_EQ(travels, (std::vector<std::string>{"Spoonscraper>Harbour Grill", "Harbour Grill>Spoonscraper"}));
+}
+
+}  // namespace
