@@ -42,6 +42,7 @@ GameObject* Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
 }
 
 void Scene::Register(Component* c) {
+  ++generation_;
   c->sceneIndex_ = components_.size();
   components_.push_back(c);
   if (c->updates_) {
@@ -176,6 +177,7 @@ void Scene::TearDown(GameObject* object) {
     if (c->awoken_) c->OnDestroy();
     routines_.StopAll(c);
     c->destroyed_ = true;
+    ++generation_;
     components_[c->sceneIndex_] = nullptr;
     if (c->updates_) updaters_[c->updateIndex_] = nullptr;
     if (c->lateUpdates_) lateUpdaters_[c->lateIndex_] = nullptr;
@@ -211,6 +213,17 @@ void Scene::FlushDestroys() {
     for (size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdaters_[i]->lateIndex_ = i;
     holes_ = 0;
   }
+}
+
+const std::vector<Component*>& Scene::OfType(std::type_index type, bool (*is)(Component*)) const {
+  TypeList& list = byType_[type];
+  if (list.generation != generation_) {
+    list.generation = generation_;
+    list.items.clear();
+    for (Component* c : components_)
+      if (c && is(c)) list.items.push_back(c);
+  }
+  return list.items;
 }
 
 void Scene::RunStarts() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -68,6 +70,15 @@ class Scene {
       if (components_[i]) f(components_[i]);
   }
 
+  // Every live component that is a T, in creation order. The list is kept between calls and
+  // made again only after components were added or destroyed, so a caller that asks every frame
+  // (the renderer) pays for a scan only when the scene changed.
+  template <class T>
+  void ForEachOfType(auto&& f) const {
+    for (Component* c : OfType(typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }))
+      if (!c->destroyed()) f(static_cast<T*>(c));
+  }
+
   // Top objects of the scene, in sibling order.
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return root_->children_; }
   GameObject* rootObject() const { return root_.get(); }
@@ -93,6 +104,11 @@ class Scene {
   // Moves the registrations of object and its subtree (components, waits to start, routines).
   void MoveRegistrations(GameObject* object, Scene& next);
   void RunStarts();
+  const std::vector<Component*>& OfType(std::type_index type, bool (*is)(Component*)) const;
+  struct TypeList {
+    uint64_t generation = 0;
+    std::vector<Component*> items;
+  };
   // Something was woken, activated or enabled: a waiting Start may be due.
   void NoteActivation() { startsWaiting_ = true; }
 
@@ -113,6 +129,8 @@ class Scene {
   int hold_ = 0;
   bool inFrame_ = false;
   bool startsWaiting_ = false;
+  uint64_t generation_ = 1;  // moves on every component added or destroyed
+  mutable std::unordered_map<std::type_index, TypeList> byType_;
   double time_ = 0;
   double deltaTime_ = 0;
   uint64_t frame_ = 0;

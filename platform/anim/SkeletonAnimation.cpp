@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/anim/SkeletonDrawer.h"
 #include "platform/anim/SkeletonLibrary.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -410,5 +412,16 @@ void SkeletonAnimation::CollectParts(std::vector<DrawPart>& out) const {
     part.pivot = {0.5f, 0.5f};
     part.flipX = mirrored;
     part.color = Multiply(Multiply(color, slot.color), a->color);
+    float fromOrigin = std::hypot(m.x0 - object.x0, m.y0 - object.y0) + std::hypot(part.size.x, part.size.y) / 2;
+    reach_ = std::max(reach_, fromOrigin);
   }
+}
+
+bool SkeletonAnimation::MayBeOnScreen() const {
+  const Camera* camera = Camera::main();
+  if (!camera || reach_ <= 0 || !transform()) return true;
+  // Half again the reach: a clip may stretch the figure beyond what was last drawn.
+  float r = reach_ * 1.5f * camera->pixelsPerUnit();
+  Vector2 at = camera->WorldToScreen(transform()->position());
+  return at.x + r >= 0 && at.x - r <= Canvas::kScreenWidth && at.y + r >= 0 && at.y - r <= Canvas::kScreenHeight;
 }

@@ -90,6 +90,9 @@ class SkeletonAnimation : public Component {
   // The figure's parts in world space, back to front, from the object's transform and the pose
   // of the last frame. Each part is centred on its position (pivot 0.5, 0.5).
   void CollectParts(std::vector<DrawPart>& out) const;
+  // False when the figure is surely off the screen: the circle it reached when last drawn, with
+  // room to move, lies outside the main camera's view. True before it was first drawn.
+  bool MayBeOnScreen() const;
   // A bone's world position from the object's current transform.
   Vector2 BoneWorldPosition(const Bone& bone) const;
 
@@ -138,4 +141,5 @@ class SkeletonAnimation : public Component {
   double pendingSeconds_ = 0;  // figure time not yet played on the tracks
   bool poseStale_ = false;
   bool silent_ = false;  // catching up: events and completions reach nobody
+  mutable float reach_ = 0;  // world units from the origin to the farthest part corner drawn
 };

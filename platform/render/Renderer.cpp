@@ -130,6 +130,25 @@ void Renderer::Draw(const Scene& scene) {
   text_->EndFrame();
 }
 
+void Renderer::DrawOverlay(std::string_view line) {
+  if (line.empty()) return;
+  SetClip({0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
+  TextRequest request;
+  request.text = line;
+  request.pixelSize = static_cast<int>(std::lround(13 * pixelScale_));
+  request.boxWidth = static_cast<int>(std::lround((Canvas::kScreenWidth - 8) * pixelScale_));
+  request.boxHeight = static_cast<int>(std::lround(24 * pixelScale_));
+  request.bold = false;
+  request.align = TextAlign::Left;
+  TextCache::Block block = text_->Get(request);
+  if (!block.texture) return;
+  float w = block.width / pixelScale_, h = block.height / pixelScale_;
+  FillRoundedRect({2, 2, w + 8, h + 4}, 0, {0, 0, 0, 0.65f}, 0, {});
+  SDL_FRect dst{6, 4, w, h};
+  SetMods(block.texture, Color::White());
+  SDL_RenderCopyF(sdl_, block.texture, nullptr, &dst);
+}
+
 void Renderer::ReleaseTextures() {
   svg_->Clear();
   text_->Clear();
@@ -142,9 +161,8 @@ void Renderer::DrawWorld(const Scene& scene) {
   parts_.clear();
   overScreen_.clear();
   size_t sequence = 0;
-  scene.ForEachComponent([&](Component* c) {
-    auto* sprite = dynamic_cast<const SpriteRenderer*>(c);
-    if (sprite && sprite->isActiveAndEnabled()) worldItems_.push_back({sprite->sortingOrder, sequence++, sprite, 0});
+  scene.ForEachOfType<SpriteRenderer>([&](const SpriteRenderer* sprite) {
+    if (sprite->isActiveAndEnabled()) worldItems_.push_back({sprite->sortingOrder, sequence++, sprite, 0});
   });
   for (const DrawerSlot& slot : Drawers()) slot.drawer(scene, parts_);
   for (size_t i = 0; i < parts_.size(); ++i) worldItems_.push_back({parts_[i].first, sequence++, nullptr, i});
@@ -215,9 +233,8 @@ void Renderer::DrawWorldQuad(const WorldQuad& q) {
 
 void Renderer::CollectButtons(const Scene& scene) {
   buttons_.clear();
-  scene.ForEachComponent([&](Component* c) {
-    auto* b = dynamic_cast<const Button*>(c);
-    if (b && b->targetGraphic && b->isActiveAndEnabled()) buttons_.push_back({b->targetGraphic, b});
+  scene.ForEachOfType<Button>([&](const Button* b) {
+    if (b->targetGraphic && b->isActiveAndEnabled()) buttons_.push_back({b->targetGraphic, b});
   });
   std::sort(buttons_.begin(), buttons_.end());
 }

@@ -12,8 +12,7 @@
 
 void CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) {
   out.clear();
-  scene.ForEachComponent([&](Component* c) {
-    auto* canvas = dynamic_cast<Canvas*>(c);
+  scene.ForEachOfType<Canvas>([&](Canvas* canvas) {
     if (!canvas || !canvas->isActiveAndEnabled()) return;
     // Nested canvases draw as part of their root canvas.
     GameObject* p = canvas->gameObject()->parent();
