@@ -77,6 +77,7 @@ struct CommandLine {
     app.add_option("--dt", o.dt, "headless frame step")->type_name("SECONDS")->default_str("1/60")->check(FrameStep());
     app.add_option("--frames", o.frames, "window: stop after N frames")->type_name("N")->check(WholeNumber<int>());
     Text("--screenshot", o.screenshot, "FILE", "window: save the last frame as PNG before stopping");
+    app.add_flag("--stats", o.stats, "window: print frame-time percentiles, CPU and memory at exit (F3 shows them live)");
   }
 
   CLI::Option* Text(const char* name, std::string& value, const char* type, const std::string& help) {

@@ -19,6 +19,7 @@ struct Options {
   double dt = 1.0 / 60.0;
   int frames = -1;
   std::string screenshot;
+  bool stats = false;
 };
 
 // False with a message for an unknown option or a bad value.

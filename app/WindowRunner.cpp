@@ -6,12 +6,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/FrameMeter.h"
 #include "platform/Application.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -67,10 +70,13 @@ class InputPump {
 
   // Set by Pump when the render device lost its textures.
   bool deviceReset = false;
+  // Set by Pump when F3 was pressed: the frame-time overlay is shown or hidden.
+  bool overlayToggled = false;
 
   // Returns false when the window asks to close.
   bool Pump() {
     deviceReset = false;
+    overlayToggled = false;
     for (int i : heldMouse_) Input::SetMouseButton(i, false);
     for (KeyCode k : heldKeys_) Input::SetKey(k, false);
     heldMouse_.clear();
@@ -115,6 +121,10 @@ class InputPump {
 
   void Key(const SDL_KeyboardEvent& e) {
     if (e.repeat) return;
+    if (e.keysym.sym == SDLK_F3) {
+      overlayToggled = overlayToggled || e.type == SDL_KEYDOWN;
+      return;
+    }
     std::optional<KeyCode> key = KeyFor(e.keysym.sym);
     if (!key) return;
     size_t i = static_cast<size_t>(*key);
@@ -287,8 +297,6 @@ int RunWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("cannot start SDL video");
   SdlSession sdl;
-  // The sound layer opens its own device; a machine without one still plays silently.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Log::Warning("no audio device (", SDL_GetError(), "); playing silently");
 
   WindowPlacement opening = OpeningPlacement(options);
   const PixelRect& at = opening.window;
@@ -309,9 +317,13 @@ int RunWindow(const WindowOptions& options) {
   double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool saved = false;
   int frame = 0;
+  FrameMeter meter;
+  bool overlay = false;
   while (options.frames < 0 || frame < options.frames) {
     Uint64 start = SDL_GetPerformanceCounter();
+    meter.Begin();
     if (!input.Pump() || Application::quitRequested()) break;
+    overlay = overlay != input.overlayToggled;
     windowState.Apply();
     if (input.deviceReset) renderer.ReleaseTextures();
     if (Application::isPaused()) {
@@ -326,11 +338,19 @@ int RunWindow(const WindowOptions& options) {
     float dt = std::min(kMaxFrameSeconds, static_cast<float>(static_cast<double>(start - last) / freq));
     last = start;
     Engine::Frame(dt);
+    meter.Mark(FrameStats::Phase::Update);
     if (Scene* scene = Scene::Current()) renderer.Draw(*scene);
+    if (overlay) renderer.DrawOverlay(meter.OverlayText());
+    meter.Mark(FrameStats::Phase::Draw);
     ++frame;
     if (frame == options.frames && !options.screenshotPath.empty())
       saved = SaveScreenshot(sdl.renderer, options.screenshotPath);  // before Present, which may discard the picture
     SDL_RenderPresent(sdl.renderer);
+    meter.Mark(FrameStats::Phase::Present);
+    meter.End();
+    // The sound card opens after the first frame is on screen, on a worker thread; a machine
+    // without one still plays silently.
+    if (frame == 1) AudioPlayer::Instance().OpenMixerDeviceInBackground();
     PaceFrame(start);
   }
   // Stopped before the frame count (or none asked for): the screenshot shows the scene as it is now.
@@ -339,6 +359,8 @@ int RunWindow(const WindowOptions& options) {
     saved = SaveScreenshot(sdl.renderer, options.screenshotPath);
   }
   Application::NotifyQuit();
+  AudioPlayer::Instance().Shutdown();  // before SDL stops under it
+  if (options.stats) std::fputs(meter.Report().c_str(), stdout);
   if (!options.placementPath.empty() && options.screenshotPath.empty()) {
     std::string error;
     if (!windowState.placement().Save(options.placementPath, error))

@@ -13,6 +13,7 @@ struct WindowOptions {
   // The data folder's window.json, where the window's place and full-screen state are kept
   // between runs; empty keeps nothing (and a screenshot run never reads it).
   std::string placementPath;
+  bool stats = false;  // print frame-time percentiles, CPU per frame and peak memory at exit
 };
 
 // 0 on a normal end; non-zero (with a message on stderr) when SDL cannot open the window.

@@ -26,6 +26,7 @@
 #include "services/Settings.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -60,6 +61,11 @@ static bool LockDataDir(const std::string& dataDir, std::string& error) {
 }
 
 int main(int argc, char** argv) {
+  // The GL driver frees and takes back tens of megabytes of buffers every present; left to the
+  // defaults, the C library hands them back to the system each time and faults them in again.
+  // Large blocks come from the heap instead, and the heap keeps what it has.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   Options options;
   std::string error;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -124,7 +130,6 @@ int main(int argc, char** argv) {
   }
 
   // The window plays through the sound card; headless runs keep the silent recording device.
-  if (!options.headless) AudioPlayer::Instance().UseMixerDevice();
   SceneManager::LoadNow(options.scene);
   int code = 0;
   if (options.headless) {
@@ -132,6 +137,7 @@ int main(int argc, char** argv) {
   } else {
     WindowOptions window;
     window.frames = options.frames;
+    window.stats = options.stats;
     window.screenshotPath = options.screenshot;
     window.assetsDir = launch.assetsDir;
     window.title = kGameTitle;

@@ -4,10 +4,12 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/ui/PointerRouter.h"
 
 void Engine::Frame(double dt) {
   SceneManager::ProcessPending();
+  AudioPlayer::Instance().AdoptOpenedDevice();
   Scene* scene = Scene::Current();
   Input::BeginFrame();
   if (!scene) return;

@@ -34,16 +34,40 @@ void AudioPlayer::SetDevice(std::unique_ptr<AudioDevice> device, bool mixer) {
 void AudioPlayer::UseSilentDevice() { SetDevice(std::make_unique<SilentAudioDevice>(), false); }
 
 bool AudioPlayer::UseMixerDevice() {
+  if (opening_.valid()) TakeOpened(opening_.get());
   if (usingMixer_) return true;
-  std::string error;
-  auto mixer = MixerAudioDevice::Open(error);
-  if (!mixer) {
-    if (!mixerFailureLogged_) Log::Warning("audio: ", error, "; the game plays without sound");
+  Opened opened;
+  opened.device = MixerAudioDevice::Open(opened.error);
+  TakeOpened(std::move(opened));
+  return usingMixer_;
+}
+
+void AudioPlayer::OpenMixerDeviceInBackground() {
+  if (usingMixer_ || opening_.valid()) return;
+  opening_ = std::async(std::launch::async, [] {
+    Opened opened;
+    opened.device = MixerAudioDevice::Open(opened.error);
+    return opened;
+  });
+}
+
+void AudioPlayer::AdoptOpenedDevice() {
+  if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  TakeOpened(opening_.get());
+}
+
+void AudioPlayer::TakeOpened(Opened opened) {
+  if (!opened.device) {
+    if (!mixerFailureLogged_) Log::Warning("audio: ", opened.error, "; the game plays without sound");
     mixerFailureLogged_ = true;
-    return false;
+    return;
   }
-  SetDevice(std::move(mixer), true);
-  return true;
+  SetDevice(std::move(opened.device), true);
+}
+
+void AudioPlayer::Shutdown() {
+  if (opening_.valid()) opening_.get();  // its device closes here, before SDL stops
+  UseSilentDevice();
 }
 
 void AudioPlayer::SetMusicMuted(bool muted) {

@@ -8,6 +8,7 @@
 // unmuting brings it back in time. TakePlayed returns the effects played since the last call,
 // for the headless console.
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ class AudioPlayer {
   void UseSilentDevice();
   // The sound card; when it cannot be opened the player stays silent and says why, once.
   bool UseMixerDevice();
+  // The same on a worker thread: probing the card and synthesising the sounds take a few hundred
+  // milliseconds that the first frame must not wait for. The player stays silent (and records
+  // what is played) until AdoptOpenedDevice, called between frames, takes the device up.
+  void OpenMixerDeviceInBackground();
+  void AdoptOpenedDevice();
   bool usingMixer() const { return usingMixer_; }
 
   bool musicMuted() const { return musicMuted_; }
@@ -41,15 +47,22 @@ class AudioPlayer {
   const std::vector<std::string>& EffectNames() const;
   std::vector<std::string> TakePlayed();
 
-  // Closes the sound card (before SDL shuts down).
-  void Shutdown() { UseSilentDevice(); }
+  // Closes the sound card (before SDL shuts down), after waiting for an opening under way.
+  void Shutdown();
 
  private:
   AudioPlayer();
   void SetDevice(std::unique_ptr<AudioDevice> device, bool mixer);
   static void WarnOnce(const std::string& key, const std::string& message);
 
+  struct Opened {
+    std::unique_ptr<AudioDevice> device;  // null: error says why
+    std::string error;
+  };
+  void TakeOpened(Opened opened);
+
   std::unique_ptr<AudioDevice> device_;
+  std::future<Opened> opening_;
   bool usingMixer_ = false;
   bool musicMuted_ = false;
   bool effectsMuted_ = false;

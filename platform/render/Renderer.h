@@ -48,6 +48,8 @@ class Renderer {
   ~Renderer();
 
   void Draw(const Scene& scene);
+  // One line of small text over everything at the top left (the frame-time overlay).
+  void DrawOverlay(std::string_view line);
   // Forgets every cached texture; call it when SDL reports that the render device was reset.
   void ReleaseTextures();
 

@@ -1,0 +1,52 @@
+#pragma once
+// Frame times of a run, by phase, kept as histograms so recording a frame allocates nothing and
+// a run of any length costs the same memory. Read by the frame-time overlay (F3) and printed
+// at exit by --stats.
+//
+//   stats.Record(FrameStats::Phase::Update, seconds);
+//   stats.EndFrame(heapAllocationsThisFrame);
+//   stats.Percentile(FrameStats::Phase::Update, 0.99);  // seconds
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class FrameStats {
+ public:
+  enum class Phase { Update, Draw, Present, Frame, Count };
+  static constexpr size_t kPhases = static_cast<size_t>(Phase::Count);
+  static constexpr double kBinSeconds = 10e-6;  // 10 µs resolution
+  static constexpr size_t kBins = 20000;         // up to 200 ms; longer frames count as 200 ms
+
+  void Record(Phase phase, double seconds);
+  // Closes the frame: its phases and the heap allocations made during it by the game's code.
+  void EndFrame(uint64_t allocations);
+
+  uint64_t frames() const { return frames_; }
+  // Upper edge of the bin holding the fraction q (0 to 1) of the recorded times; 0 when empty.
+  double Percentile(Phase phase, double q) const;
+  double Mean(Phase phase) const;
+  // Frames after the first `warmUp` that allocated anything, and their total allocations.
+  uint64_t allocatingFrames() const { return allocatingFrames_; }
+  uint64_t allocations() const { return allocations_; }
+  // The last finished frame's phase time (seconds).
+  double Last(Phase phase) const { return last_[static_cast<size_t>(phase)]; }
+
+  // One line per phase: "update  p50 0.12 ms  p90 …  p99 …  max …  mean …".
+  std::string Report() const;
+  static const char* PhaseName(Phase phase);
+
+  // Frames at the start whose allocations are not counted: loading and first rasterisations.
+  uint64_t warmUp = 120;
+
+ private:
+  std::array<std::array<uint32_t, kBins>, kPhases> bins_{};
+  std::array<double, kPhases> sum_{};
+  std::array<double, kPhases> max_{};
+  std::array<double, kPhases> current_{};
+  std::array<double, kPhases> last_{};
+  std::array<uint64_t, kPhases> count_{};
+  uint64_t frames_ = 0;
+  uint64_t allocatingFrames_ = 0;
+  uint64_t allocations_ = 0;
+};
