@@ -32,7 +32,8 @@ double FrameStats::Percentile(Phase phase, double q) const {
   uint64_t seen = 0;
   for (size_t b = 0; b < kBins; ++b) {
     seen += bins_[p][b];
-    if (seen >= rank) return std::min(static_cast<double>(b + 1) * kBinSeconds, max_[p]);
+    // The last bin holds every longer frame too: its edge would understate them.
+    if (seen >= rank) return b + 1 < kBins ? std::min(static_cast<double>(b + 1) * kBinSeconds, max_[p]) : max_[p];
   }
   return max_[p];
 }
