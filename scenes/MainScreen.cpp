@@ -162,9 +162,6 @@ void BuildBottomBar(Scene& scene, GameObject* canvas, MainScreen& screen) {
                                 "icon_inventory", "Items");
   screen.settings = IconButton(scene, "SettingsButton", bar, {0, 0}, at(3), size, kGrey, kGreyLip, "icon_settings",
                                "Settings");
-  screen.hall = IconButton(scene, "HallButton", bar, {1, 1}, {-24 - 40, 64}, {80, 80}, UI::kGreen, UI::kGreenLip,
-                           "icon_restaurant", "Hall");
-  screen.hall->gameObject()->SetActive(false);
 }
 
 }  // namespace
@@ -177,5 +174,9 @@ MainScreen MainScreen::Build(Scene& scene, int sortingOrder) {
   BuildMapButton(scene, screen.canvas, screen);
   BuildFreeDiamonds(scene, screen.canvas, screen);
   BuildBottomBar(scene, screen.canvas, screen);
+  // Between the boost and free-diamond buttons, where it covers no badge of the tower.
+  screen.hall = IconButton(scene, "HallButton", screen.canvas, {0.5f, 1}, {0, -192}, {80, 80}, UI::kGreen,
+                           UI::kGreenLip, "icon_restaurant", "Hall");
+  screen.hall->gameObject()->SetActive(false);
   return screen;
 }

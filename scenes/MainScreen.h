@@ -35,7 +35,7 @@ struct MainScreen {
   Button* overview = nullptr;
   Button* inventory = nullptr;
   Button* settings = nullptr;
-  // Over the bar's right end, shown by the tower scroll while the hall is out of view.
+  // In the top bar's middle, shown by the tower scroll while the hall is out of view.
   Button* hall = nullptr;
   // Under the boost control; opens the restaurant map once a second restaurant exists.
   Button* map = nullptr;

@@ -25,7 +25,7 @@ class TowerScroll : public Component {
   int uiSortingLimit = 0;  // presses on screen canvases above this order (popups) are not drags of the tower
   float wheelStep = 1.0f;  // world units per wheel notch
   float followSpeed = 8.0f;  // world units per second of the slowest glide
-  float hallButtonHeight = 3.0f;  // world units above the street from which the hall button shows
+  float hallButtonHeight = 1.5f;  // world units above the street from which the hall button shows: the hall half hidden
   bool dragging = false;
   bool following = false;  // gliding towards glideTarget
 
