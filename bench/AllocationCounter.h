@@ -12,6 +12,10 @@ inline std::atomic<long long> allocations{0};
 
 inline long long HeapAllocations() { return bench_detail::allocations.load(std::memory_order_relaxed); }
 
+// The replacements pair malloc with free; GCC sees new'd memory reach free() once they are
+// inlined and would warn about a mismatch that is not one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   bench_detail::allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -22,3 +26,4 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop

@@ -36,3 +36,9 @@ struct GameUtilities {
     static std::string& Builder();
   };
 };
+
+// A write to a readout a scene may leave out (a location built without its timer text): an unset
+// one is skipped quietly, where String::ToText warns.
+inline void Write(Text* text, const std::string& content) {
+  if (text) GameUtilities::String::ToText(text, content);
+}

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 template <class T>
 class RecordList {
@@ -121,8 +121,9 @@ class RecordList {
   Slots slots_;
 };
 
-template <class T>
-void to_json(nlohmann::ordered_json& json, const RecordList<T>& list) {
-  json = nlohmann::ordered_json::array();
+// J is deduced so that the body needs the full JSON header only where a list is written.
+template <class J, class T>
+void to_json(J& json, const RecordList<T>& list) {
+  json = J::array();
   for (const T& value : list) json.push_back(value);
 }

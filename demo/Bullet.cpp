@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/anim/LegacyAnimation.h"

@@ -9,9 +9,11 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Registry.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsListener.h"
+
+template <class C>
+class Binder;
 
 class LegacyAnimation;
 

@@ -1,6 +1,7 @@
 #include "demo/CameraFollowPlayer.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Transform.h"
 
 void CameraFollowPlayer::LateUpdate(float dt) {

@@ -2,7 +2,9 @@
 // Eases the camera toward its target each frame, after everything has moved.
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
+
+template <class C>
+class Binder;
 
 class Transform;
 

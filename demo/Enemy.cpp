@@ -5,6 +5,7 @@
 
 #include "demo/Bullet.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Transform.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/physics/BoxCollider2D.h"

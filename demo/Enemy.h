@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
 #include "platform/physics/PhysicsListener.h"
+
+template <class C>
+class Binder;
 
 class Rigidbody2D;
 class SkeletonAnimation;

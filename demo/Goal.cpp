@@ -2,6 +2,7 @@
 
 #include "demo/Player.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/physics/Collider2D.h"

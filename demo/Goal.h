@@ -4,8 +4,10 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
-#include "platform/Registry.h"
 #include "platform/physics/PhysicsListener.h"
+
+template <class C>
+class Binder;
 
 class Player;
 class SpriteRenderer;

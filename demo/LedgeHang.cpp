@@ -3,6 +3,7 @@
 #include "demo/CameraFollowPlayer.h"
 #include "demo/Player.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Transform.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/physics/Collider2D.h"

@@ -5,8 +5,10 @@
 // hanging does not slide off under gravity.
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
 #include "platform/physics/PhysicsListener.h"
+
+template <class C>
+class Binder;
 
 class CameraFollowPlayer;
 class Player;

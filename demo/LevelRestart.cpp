@@ -1,6 +1,7 @@
 #include "demo/LevelRestart.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/SceneManager.h"
 #include "platform/physics/Collider2D.h"
 

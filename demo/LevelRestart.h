@@ -2,8 +2,10 @@
 // A kill zone: the player touching it starts the level again.
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
 #include "platform/physics/PhysicsListener.h"
+
+template <class C>
+class Binder;
 
 class LevelRestart : public Component, public PhysicsListener {
  public:

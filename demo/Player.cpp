@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/anim/SkeletonAnimation.h"

@@ -15,7 +15,9 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Prefab.h"
-#include "platform/Registry.h"
+
+template <class C>
+class Binder;
 
 class Bone;
 class CameraFollowPlayer;

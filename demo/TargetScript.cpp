@@ -1,6 +1,7 @@
 #include "demo/TargetScript.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/physics/BoxCollider2D.h"

@@ -3,8 +3,10 @@
 // then shrink away.
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
 #include "platform/physics/PhysicsListener.h"
+
+template <class C>
+class Binder;
 
 class TargetScript : public Component, public PhysicsListener {
  public:

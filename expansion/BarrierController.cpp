@@ -19,14 +19,6 @@
 
 namespace {
 
-void Show(GameObject* object, bool value) {
-  if (object) object->SetActive(value);
-}
-
-void Write(Text* text, const std::string& content) {
-  if (text) GameUtilities::String::ToText(text, content);
-}
-
 void Warn(const std::string& text) {
   if (Notification::instance) Notification::instance->Warning(text);
   if (SoundManager* sound = SoundManager::Instance()) sound->Play("Notification");

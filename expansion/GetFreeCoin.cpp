@@ -31,10 +31,6 @@ struct TimeReply {
 // The last moment the calendar of the device knows: 9999-12-31 23:59:59 UTC.
 constexpr double kLastSecond = 253402300799.0;
 
-void Show(GameObject* object, bool value) {
-  if (object) object->SetActive(value);
-}
-
 void PlaySound(const char* name) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
 }

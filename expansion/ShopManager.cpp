@@ -1,5 +1,7 @@
 #include "expansion/ShopManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/GameProcess.h"

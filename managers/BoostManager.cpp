@@ -31,14 +31,6 @@ Restaurant* CurrentRestaurant() {
   return &record->restaurant[target];
 }
 
-void Show(GameObject* object, bool value) {
-  if (object) object->SetActive(value);
-}
-
-void Write(Text* text, const std::string& content) {
-  if (text) GameUtilities::String::ToText(text, content);
-}
-
 void Fill(Image* image, double fraction) {
   if (image) image->fillAmount = static_cast<float>(std::clamp(fraction, 0.0, 1.0));
 }

@@ -75,14 +75,6 @@ ManagerController* ManagerCard::ControllerOf(const ManagerProfile& profile) {
   return nullptr;
 }
 
-void ManagerCard::Write(Text* text, const std::string& content) {
-  if (text) GameUtilities::String::ToText(text, content);
-}
-
-void ManagerCard::SetActive(GameObject* object, bool value) {
-  if (object) object->SetActive(value);
-}
-
 void ManagerCard::Play(const std::string& sound) {
   if (SoundManager* manager = SoundManager::Instance()) manager->Play(sound);
 }

@@ -29,8 +29,6 @@ struct ManagerCard {
   // elevator's, or that of the kitchen at index kitchenFloor; nullptr when there is none.
   static ManagerController* ControllerOf(const ManagerProfile& profile);
 
-  static void Write(Text* text, const std::string& content);
-  static void SetActive(GameObject* object, bool value);
   static void Play(const std::string& sound);
   static void Report(const std::string& position, const std::string& action);
 };

@@ -18,15 +18,6 @@
 
 namespace {
 
-void Show(GameObject* object, bool value) {
-  if (object) object->SetActive(value);
-}
-
-// A location built without a time readout is allowed; it just shows none.
-void Write(Text* text, const std::string& content) {
-  if (text) GameUtilities::String::ToText(text, content);
-}
-
 // The stored moment `seconds` after `since`; counted back from now when `since` cannot be read.
 std::string MomentAfter(const std::string& since, int seconds, int elapsedSince) {
   const Culture& culture = Culture::Current();

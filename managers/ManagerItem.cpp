@@ -1,6 +1,9 @@
 #include "managers/ManagerItem.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/Database.h"
+#include "core/GameUtilities.h"
 #include "managers/ManagerCard.h"
 #include "managers/ManagerController.h"
 #include "managers/ManagerPopup.h"
@@ -17,13 +20,13 @@ constexpr const char* kScreen = "ManagerPopup";
 void ManagerItem::Initialize(ManagerProfile* target) {
   profile = target;
   if (!profile) return;
-  ManagerCard::SetActive(assignedLayout, profile->assign);
-  ManagerCard::SetActive(unassignLayout, !profile->assign);
+  Show(assignedLayout, profile->assign);
+  Show(unassignLayout, !profile->assign);
   ManagerCard::ShowAvatar(avatarImage, profile->experience);
   ManagerCard::ShowSkill(skillImage, profile->skill, profile->state == ManagerState::Ready);
   ManagerCard::ShowGrade(experienceText, profile->experience);
-  ManagerCard::Write(durationText, ManagerCard::DurationText(*profile));
-  ManagerCard::Write(effectiveText, ManagerCard::EffectiveText(*profile, ManagerCard::Percent::Shown));
+  Write(durationText, ManagerCard::DurationText(*profile));
+  Write(effectiveText, ManagerCard::EffectiveText(*profile, ManagerCard::Percent::Shown));
 }
 
 bool ManagerItem::Live() const { return profile && gameObject()->activeInHierarchy(); }

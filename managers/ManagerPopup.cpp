@@ -50,8 +50,8 @@ void ManagerPopup::Awake() {
   if (DataManager* data = DataManager::Instance()) targetRestaurant = data->database.targetRestaurant;
   Restaurant* current = CurrentRestaurant();
   profile = current ? &current->profile : nullptr;
-  ManagerCard::SetActive(tutorial_6, TutorialSixOpen());
-  ManagerCard::SetActive(hireSpecialButton, GameManager::IsDoneTutorial(6));
+  ::Show(tutorial_6, TutorialSixOpen());
+  ::Show(hireSpecialButton, GameManager::IsDoneTutorial(6));
 }
 
 Restaurant* ManagerPopup::CurrentRestaurant() const {
@@ -87,7 +87,7 @@ void ManagerPopup::Show(KitchenController* target) {
   kitchen = target;
   ShowLocation(KitchenPost());
   bool open = TutorialSixOpen();
-  ManagerCard::SetActive(tutorial_6, open && NextPrice() <= SavedCash());
+  ::Show(tutorial_6, open && NextPrice() <= SavedCash());
   if (open && Tracking::instance) Tracking::instance->Tutorial_Start("Step6");
 }
 
@@ -114,14 +114,14 @@ void ManagerPopup::ShowLocation(const Post& post) {
   std::string name(EnumName(post.location));
   if (post.location == Location::Kitchen && kitchen && kitchen->kitchenData)
     name = "Kitchen floor " + std::to_string(kitchen->kitchenData->floor + 1);  // players count from 1
-  ManagerCard::Write(postText, name);
+  Write(postText, name);
   if (controller.hasManager && controller.managerProfile) CreateProfileItem(assignContent, *controller.managerProfile);
   if (profile)
     for (ManagerProfile& p : *profile)
       if (p.location == post.location && !p.assign) CreateProfileItem(unassignContent, p);
   ShowPrice(NextPrice(), SavedCash());
   ManagerCard::Play("Popup");
-  ManagerCard::SetActive(targetPopup, true);
+  ::Show(targetPopup, true);
 }
 
 double ManagerPopup::NextPrice() const {
@@ -135,8 +135,8 @@ double ManagerPopup::NextPrice() const {
 void ManagerPopup::ShowPrice(double price, double cash) {
   if (hireManagerButton) hireManagerButton->sprite = price <= cash ? enableSprite : disableSprite;
   // The hand never points at a hire that would be refused; it appears as the cash arrives.
-  ManagerCard::SetActive(tutorial_6, TutorialSixOpen() && price <= cash);
-  ManagerCard::Write(managerPriceText, GameUtilities::Currencies::Convert(price));
+  ::Show(tutorial_6, TutorialSixOpen() && price <= cash);
+  Write(managerPriceText, GameUtilities::Currencies::Convert(price));
 }
 
 void ManagerPopup::CreateProfileItem(RectTransform* parent, ManagerProfile& targetProfile) {
@@ -165,7 +165,7 @@ void ManagerPopup::Close() {
   elevator = nullptr;
   restaurant = nullptr;
   for (GameObject* row : profileItem) row->SetActive(false);
-  ManagerCard::SetActive(targetPopup, false);
+  ::Show(targetPopup, false);
   ManagerCard::Report(kScreen, "ClosePopup");
 }
 
@@ -182,8 +182,8 @@ void ManagerPopup::HireManager(bool value) {
     // The first press completes the step even when the cash is short.
     if (TutorialSixOpen()) {
       GameManager::TutorialDone(6);
-      ManagerCard::SetActive(hireSpecialButton, true);
-      ManagerCard::SetActive(tutorial_6, false);
+      ::Show(hireSpecialButton, true);
+      ::Show(tutorial_6, false);
       if (Tracking::instance) Tracking::instance->Tutorial_Done("Step6");
     }
   } else {

@@ -1,5 +1,6 @@
 #include "managers/OverviewItem.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/GameUtilities.h"
@@ -18,16 +19,16 @@ void OverviewItem::OnDisable() {
 void OverviewItem::Initialize(ManagerProfile* target, Location location, double totalExtraction, int level) {
   profile = target;
   bool assigned = Assigned();
-  ManagerCard::SetActive(assignLayout, assigned);
-  ManagerCard::SetActive(unassignLayout, !assigned);
-  ManagerCard::Write(title, std::string(EnumName(location)) + " Lv. " + std::to_string(level));
+  Show(assignLayout, assigned);
+  Show(unassignLayout, !assigned);
+  Write(title, std::string(EnumName(location)) + " Lv. " + std::to_string(level));
   if (!assigned) return;
   ManagerCard::ShowAvatar(avatarImage, profile->experience);
   ManagerCard::ShowSkill(skillImage, profile->skill, profile->state == ManagerState::Ready);
   ManagerCard::ShowGrade(experience, profile->experience);
-  ManagerCard::Write(performance, GameUtilities::Currencies::Convert(totalExtraction) + "/s");
-  ManagerCard::Write(duration, ManagerCard::DurationText(*profile));
-  ManagerCard::Write(effective, ManagerCard::EffectiveText(*profile, ManagerCard::Percent::Shown));
+  Write(performance, GameUtilities::Currencies::Convert(totalExtraction) + "/s");
+  Write(duration, ManagerCard::DurationText(*profile));
+  Write(effective, ManagerCard::EffectiveText(*profile, ManagerCard::Percent::Shown));
 }
 
 void OverviewItem::ShowPlace(int floor, bool limits) {

@@ -75,10 +75,10 @@ void OverviewPopup::Show() {
   ManagerCard::SetActive(kitchenLimitMark, limit == Location::Kitchen);
   // The total is the kitchens' figure of the bottleneck, so the two can never disagree.
   double total = game ? game->FindBottleneck().kitchenExtraction : 0;
-  ManagerCard::Write(totalExtractionText, GameUtilities::Currencies::Convert(total) + "/s");
+  Write(totalExtractionText, GameUtilities::Currencies::Convert(total) + "/s");
   if (activateButton) activateButton->sprite = ready > 0 ? enableSprite : disableSprite;
   ManagerCard::Play("Popup");
-  ManagerCard::SetActive(overviewPopup, true);
+  ::Show(overviewPopup, true);
 }
 
 void OverviewPopup::ActiveAllManager() {
@@ -90,7 +90,7 @@ void OverviewPopup::ActiveAllManager() {
 void OverviewPopup::Close() {
   overviewItem.clear();
   // Hiding the panel hides the rows, which then remove themselves.
-  ManagerCard::SetActive(overviewPopup, false);
+  ::Show(overviewPopup, false);
   ManagerCard::Report(kScreen, "ClosePopup");
 }
 

@@ -17,12 +17,12 @@ void SellManagerPopup::Show(const ManagerProfile& profile, std::function<void()>
   onSellFull = std::move(sellFull);
   ManagerCard::ShowSkill(skillIamge, profile.skill, true);
   ManagerCard::ShowAvatar(avatarImage, profile.experience);
-  ManagerCard::Write(price, GameUtilities::Currencies::Convert(profile.price));
+  Write(price, GameUtilities::Currencies::Convert(profile.price));
   ManagerCard::ShowGrade(experience, profile.experience);
-  ManagerCard::Write(duration, ManagerCard::DurationText(profile));
-  ManagerCard::Write(effective, ManagerCard::EffectiveText(profile, ManagerCard::Percent::Omitted));
+  Write(duration, ManagerCard::DurationText(profile));
+  Write(effective, ManagerCard::EffectiveText(profile, ManagerCard::Percent::Omitted));
   ManagerCard::Play("Popup");
-  ManagerCard::SetActive(popup, true);
+  ::Show(popup, true);
 }
 
 void SellManagerPopup::Sell(bool value) {
@@ -53,5 +53,5 @@ void SellManagerPopup::Sell(bool value) {
 void SellManagerPopup::Cancel() {
   onSellHalf = nullptr;
   onSellFull = nullptr;
-  ManagerCard::SetActive(popup, false);
+  ::Show(popup, false);
 }

@@ -113,3 +113,9 @@ template <class T>
 T* Component::GetComponent() const {
   return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
 }
+
+// Shows or hides a scene reference a scene may leave out (a floor built without its tutorial
+// hand); an unset one is nothing to show.
+inline void Show(GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}

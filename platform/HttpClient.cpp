@@ -8,34 +8,12 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/CurlTransfer.h"
 #include "platform/Log.h"
 
 namespace {
 
 constexpr long MaxRedirects = 5;
-
-struct TransferState {
-  std::string body;
-  size_t cap = 0;
-  bool tooLarge = false;
-  const std::atomic<bool>* stopping = nullptr;
-};
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  auto* state = static_cast<TransferState*>(user);
-  size_t bytes = size * count;
-  if (bytes > state->cap - state->body.size()) {
-    state->tooLarge = true;
-    return CURL_WRITEFUNC_ERROR;
-  }
-  state->body.append(data, bytes);
-  return bytes;
-}
-
-// Called often during a transfer (also while waiting); a nonzero answer aborts it.
-int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<TransferState*>(user)->stopping->load() ? 1 : 0;
-}
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   for (size_t i = 0; prefix[i]; ++i) {
@@ -45,8 +23,7 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 }
 
 void InitCurlOnce() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!ready) Log::Error("HTTP: libcurl failed to initialise; requests will fail");
+  if (!CurlTransfer::GlobalInit()) Log::Error("HTTP: libcurl failed to initialise; requests will fail");
 }
 
 }  // namespace
@@ -157,54 +134,15 @@ void HttpClient::Run() {
 HttpResult HttpClient::Transfer(void* handle, const std::string& url) {
   CURL* curl = static_cast<CURL*>(handle);
   curl_easy_reset(curl);  // keeps the connection cache, forgets the last request's options
-  TransferState state;
-  state.cap = options.maxBodyBytes;
-  state.stopping = &stopping;
-  char detail[CURL_ERROR_SIZE] = "";
-  long timeoutMs = std::max(1L, std::lround(options.timeoutSeconds * 1000.0));
-
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaxRedirects);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals would hit the whole process
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // loopback never goes through a proxy
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
-
-  CURLcode code = curl_easy_perform(curl);
-  HttpResult result;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);  // detail goes out of scope
-
-  if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    result.error = "response body larger than " + std::to_string(options.maxBodyBytes) + " bytes";
-    return result;
-  }
-  if (code != CURLE_OK) {
-    if (code == CURLE_OPERATION_TIMEDOUT) {
-      result.error = "timed out after " + std::to_string(timeoutMs) + " ms";
-    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-      result.error = "cancelled";
-    } else {
-      result.error = curl_easy_strerror(code);
-    }
-    if (detail[0]) result.error += std::string(" (") + detail + ")";
-    return result;
-  }
-  result.body = std::move(state.body);
-  if (result.status < 200 || result.status > 299) {
-    result.error = "HTTP status " + std::to_string(result.status);
-    return result;
-  }
-  result.ok = true;
-  return result;
+  CurlTransferOptions transfer;
+  transfer.timeoutSeconds = options.timeoutSeconds;
+  transfer.maxBodyBytes = options.maxBodyBytes;
+  transfer.oversized = OversizedReply::Fail;
+  transfer.cancel = &stopping;
+  return CurlTransfer::Perform(curl, transfer);
 }

@@ -21,7 +21,6 @@ static bool ValidButton(int b) { return b >= 0 && b < Input::kMouseButtons; }
 
 bool Input::GetKey(KeyCode key) { return Current().keys[KeyIndex(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return Current().keys[KeyIndex(key)] && !Previous().keys[KeyIndex(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return !Current().keys[KeyIndex(key)] && Previous().keys[KeyIndex(key)]; }
 bool Input::GetMouseButton(int b) { return ValidButton(b) && Current().mouse[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && Current().mouse[b] && !Previous().mouse[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && !Current().mouse[b] && Previous().mouse[b]; }

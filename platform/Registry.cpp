@@ -47,12 +47,6 @@ Json DescribeGameObject(const GameObject* object) {
   return Json{{"active", object->activeSelf()}, {"visible", object->activeInHierarchy()}};
 }
 
-std::vector<std::string> Registry::Names() const {
-  std::vector<std::string> out;
-  for (const auto& [name, b] : byName_) out.push_back(name);
-  return out;
-}
-
 namespace {
 
 struct Segment {

@@ -8,6 +8,8 @@
 //     b.Field("kitchenData", &KitchenController::kitchenData);
 //   }
 // and is added once at start-up with Registry::Instance().Add<KitchenController>().
+// This header brings the whole JSON library, so only .cpp files include it; a header that declares
+// a Bind needs just `template <class C> class Binder;`.
 //
 // Paths: "KitchenController[0].kitchenData.level": a registered name, an optional instance index
 // (creation order in the current scene; none means the single instance), then fields, list
@@ -21,6 +23,8 @@
 #include <string_view>
 #include <typeindex>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/Json.h"
 #include "platform/RegistryConvert.h"
@@ -97,8 +101,6 @@ class Registry {
               std::string& error) const;
   // JSON of a resolved value, objects described.
   static Json ToJson(const Resolved& r);
-
-  std::vector<std::string> Names() const;
 
  private:
   std::map<std::string, std::unique_ptr<TypeBinding>, std::less<>> byName_;

@@ -61,10 +61,6 @@ Json ToJsonValue(const T& v) {
     Json j;
     j = v;
     return j;
-  } else if constexpr (requires(nlohmann::json& j) { j = v; }) {
-    nlohmann::json j;
-    j = v;
-    return Json::parse(j.dump());
   } else if constexpr (IsVector<U>::value) {
     Json a = Json::array();
     for (const auto& e : v) a.push_back(ToJsonValue(e));

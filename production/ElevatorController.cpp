@@ -26,14 +26,6 @@ namespace {
 // the cabin is within a hair of it rather than bit-for-bit on it.
 constexpr float kArrival = 1e-4f;
 
-void Show(GameObject* object, bool value) {
-  if (object) object->SetActive(value);
-}
-
-void Write(Text* text, const std::string& content) {
-  if (text) GameUtilities::String::ToText(text, content);
-}
-
 }  // namespace
 
 float ElevatorController::ShaftLength() const {
@@ -134,14 +126,8 @@ Routine ElevatorController::Transporting() {
       double capacity = Capacity();
       double planned = cashBeforeTransfer + totalCashTransport > capacity ? capacity - totalCashTransport
                                                                          : cashBeforeTransfer;
-      transferDuration = static_cast<float>(planned / LoadingRate());
-      Show(progress, true);
-      for (float elapsed = 0; elapsed < transferDuration;) {
-        if (processFill) processFill->fillAmount = elapsed / transferDuration;
-        elapsed += scene()->deltaTime();
-        co_await NextFrame();
-      }
-      Show(progress, false);
+      BeginTransfer(planned / LoadingRate());
+      while (StepTransfer()) co_await NextFrame();
 
       // Cooks may have added food meanwhile; it comes along, up to the capacity.
       cashAfterTransfer = KitchenStock(i);
@@ -160,14 +146,8 @@ Routine ElevatorController::Transporting() {
     movementSpeed = elevatorProperties.movementSpeed * boostController->movementSpeedBoost;
     while (!RideToward(cabinPoint->position(), false)) co_await NextFrame();
     if (totalCashTransport > 0) {
-      transferDuration = static_cast<float>(totalCashTransport / LoadingRate());
-      Show(progress, true);
-      for (float elapsed = 0; elapsed < transferDuration;) {
-        if (processFill) processFill->fillAmount = elapsed / transferDuration;
-        elapsed += scene()->deltaTime();
-        co_await NextFrame();
-      }
-      Show(progress, false);
+      BeginTransfer(totalCashTransport / LoadingRate());
+      while (StepTransfer()) co_await NextFrame();
       SetCash(totalCashTransport);
       RefreshTransportData();
     }
@@ -178,6 +158,22 @@ Routine ElevatorController::Transporting() {
     if (scene()->frameCount() == tripFrame) co_await NextFrame();
   }
   transporting = false;
+}
+
+void ElevatorController::BeginTransfer(double seconds) {
+  transferDuration = static_cast<float>(seconds);
+  transferElapsed_ = 0;
+  Show(progress, true);
+}
+
+bool ElevatorController::StepTransfer() {
+  if (!(transferElapsed_ < transferDuration)) {  // also ends a NaN duration, as the bar has nothing to show
+    Show(progress, false);
+    return false;
+  }
+  if (processFill) processFill->fillAmount = transferElapsed_ / transferDuration;
+  transferElapsed_ += scene()->deltaTime();
+  return true;
 }
 
 void ElevatorController::SetCash(double cash) {

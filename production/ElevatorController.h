@@ -137,6 +137,11 @@ class ElevatorController : public Component {
   // One frame of the cabin's ride toward a world point; true once there. `yOnly` arrives on
   // the height alone (a floor stop), else on all three coordinates (home).
   bool RideToward(Vector3 target, bool yOnly);
+  // A loading or unloading shown on the progress bar: Begin, then one Step a frame until it
+  // answers false (the bar is hidden then).
+  void BeginTransfer(double seconds);
+  bool StepTransfer();
+  float transferElapsed_ = 0;
   double KitchenStock(int floor) const;
   void ComputeProperties();
   // A bought floor lengthens the shaft.

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameProcess.h"
+#include "core/GameUtilities.h"
 #include "managers/BoostController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -47,20 +48,20 @@ void ElevatorPopup::Show() {
   // Now and next are measured with the same shaft, so the gain is the level's alone.
   float shaft = elevatorController->ShaftLength();
   ElevatorProperties now = GameProcess::Instance()->GetElevatorProperties(shaft, subject.level);
-  Panel::Write(currentLoad, Panel::Money(now.load));
-  Panel::Write(currentLoading, Panel::Money(now.loadingSpeed) + "/s");
-  Panel::Write(currentSpeed, Panel::Speed(now.movementSpeed));
-  Panel::Write(currentTotal, Panel::Money(now.transportation) + "/s");
+  Write(currentLoad, Panel::Money(now.load));
+  Write(currentLoading, Panel::Money(now.loadingSpeed) + "/s");
+  Write(currentSpeed, Panel::Speed(now.movementSpeed));
+  Write(currentTotal, Panel::Money(now.transportation) + "/s");
 
   if (IsMaxLevel()) {
     Panel::ShowMax(faces, {nextLoad, nextLoading, nextSpeed});
   } else {
     int steps = Panel::Steps(upgradeStep, subject);
     ElevatorProperties next = GameProcess::Instance()->GetElevatorProperties(shaft, subject.level + steps);
-    Panel::Write(nextLoad, Panel::Gain(Panel::Money(next.load - now.load)));
-    Panel::Write(nextLoading, Panel::Gain(Panel::Money(next.loadingSpeed - now.loadingSpeed) + "/s"));
-    Panel::Write(nextSpeed, Panel::Gain(Panel::Speed(static_cast<double>(next.movementSpeed) - now.movementSpeed)));
-    Panel::Write(nextTotal, Panel::Gain(Panel::Money(next.transportation - now.transportation) + "/s"));
+    Write(nextLoad, Panel::Gain(Panel::Money(next.load - now.load)));
+    Write(nextLoading, Panel::Gain(Panel::Money(next.loadingSpeed - now.loadingSpeed) + "/s"));
+    Write(nextSpeed, Panel::Gain(Panel::Speed(static_cast<double>(next.movementSpeed) - now.movementSpeed)));
+    Write(nextTotal, Panel::Gain(Panel::Money(next.transportation - now.transportation) + "/s"));
     Panel::ShowStep(faces, subject, steps);
   }
   Panel::Open(faces);

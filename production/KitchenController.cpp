@@ -17,14 +17,6 @@
 
 namespace {
 
-void Show(GameObject* object, bool value) {
-  if (object) object->SetActive(value);
-}
-
-void Write(Text* text, const std::string& content) {
-  if (text) GameUtilities::String::ToText(text, content);
-}
-
 std::string LevelText(int level) { return "Level \n" + std::to_string(level); }
 
 }  // namespace

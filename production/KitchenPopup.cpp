@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameProcess.h"
+#include "core/GameUtilities.h"
 #include "managers/BoostController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -54,11 +55,11 @@ void KitchenPopup::Show(KitchenController* kitchen) {
   Panel::ShowHeader(faces, "Kitchen Lv.", subject);
 
   const KitchenProperties& now = kitchen->kitchenProperties;
-  Panel::Write(currentTransporter, std::to_string(now.transporter));
-  Panel::Write(currentCapacity, Panel::Money(now.transporterCapacity));
-  Panel::Write(currentWorking, Panel::Money(now.workingSpeed) + "/s");
-  Panel::Write(currentSpeed, Panel::Speed(now.walkingSpeed));
-  Panel::Write(currentTotal, Panel::Money(now.totalExtraction) + "/s");
+  Write(currentTransporter, std::to_string(now.transporter));
+  Write(currentCapacity, Panel::Money(now.transporterCapacity));
+  Write(currentWorking, Panel::Money(now.workingSpeed) + "/s");
+  Write(currentSpeed, Panel::Speed(now.walkingSpeed));
+  Write(currentTotal, Panel::Money(now.totalExtraction) + "/s");
 
   if (IsMaxLevel()) {
     Panel::ShowMax(faces, {nextTransporter, nextCapacity, nextWorking, nextSpeed});
@@ -66,11 +67,11 @@ void KitchenPopup::Show(KitchenController* kitchen) {
     int steps = Panel::Steps(upgradeStep, subject);
     KitchenProperties next = GameProcess::Instance()->GetKitchenProperties(DistanceOf(*kitchen), subject.floor,
                                                                            subject.level + steps, 1.0f);
-    Panel::Write(nextTransporter, Panel::Gain(std::to_string(next.transporter - now.transporter)));
-    Panel::Write(nextCapacity, Panel::Gain(Panel::Money(next.transporterCapacity - now.transporterCapacity)));
-    Panel::Write(nextWorking, Panel::Gain(Panel::Money(next.workingSpeed - now.workingSpeed) + "/s"));
-    Panel::Write(nextSpeed, Panel::Gain(Panel::Speed(static_cast<double>(next.walkingSpeed) - now.walkingSpeed)));
-    Panel::Write(nextTotal, Panel::Gain(Panel::Money(next.totalExtraction - now.totalExtraction) + "/s"));
+    Write(nextTransporter, Panel::Gain(std::to_string(next.transporter - now.transporter)));
+    Write(nextCapacity, Panel::Gain(Panel::Money(next.transporterCapacity - now.transporterCapacity)));
+    Write(nextWorking, Panel::Gain(Panel::Money(next.workingSpeed - now.workingSpeed) + "/s"));
+    Write(nextSpeed, Panel::Gain(Panel::Speed(static_cast<double>(next.walkingSpeed) - now.walkingSpeed)));
+    Write(nextTotal, Panel::Gain(Panel::Money(next.totalExtraction - now.totalExtraction) + "/s"));
     Panel::ShowStep(faces, subject, steps);
   }
   Panel::Open(faces);

@@ -20,18 +20,6 @@
 #include "production/WaiterController.h"
 #include "services/Tracking.h"
 
-namespace {
-
-void Show(GameObject* object, bool value) {
-  if (object) object->SetActive(value);
-}
-
-void Write(Text* text, const std::string& content) {
-  if (text) GameUtilities::String::ToText(text, content);
-}
-
-}  // namespace
-
 GameManager* RestaurantController::Game() const { return gameManager ? gameManager : GameManager::Instance(); }
 
 int RestaurantController::TotalEffective() const {

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameProcess.h"
+#include "core/GameUtilities.h"
 #include "managers/BoostController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -52,11 +53,11 @@ void RestaurantPopup::Show() {
   Panel::ShowHeader(faces, "Restaurant Lv.", subject);
 
   const RestaurantProperties& now = restaurantController->restaurantProperties;
-  Panel::Write(currentWaiter, std::to_string(now.waiter));
-  Panel::Write(currentLoadPerWaiter, Panel::Money(now.loadPerWaiter));
-  Panel::Write(currentLoading, Panel::Money(now.loadingSpeed) + "/s");
-  Panel::Write(currentSpeed, Panel::Speed(now.walkingSpeed));
-  Panel::Write(currentTotal, Panel::Money(now.transportation) + "/s");
+  Write(currentWaiter, std::to_string(now.waiter));
+  Write(currentLoadPerWaiter, Panel::Money(now.loadPerWaiter));
+  Write(currentLoading, Panel::Money(now.loadingSpeed) + "/s");
+  Write(currentSpeed, Panel::Speed(now.walkingSpeed));
+  Write(currentTotal, Panel::Money(now.transportation) + "/s");
 
   if (IsMaxLevel()) {
     Panel::ShowMax(faces, {nextWaiter, nextLoadPerWaiter, nextLoading, nextSpeed});
@@ -64,11 +65,11 @@ void RestaurantPopup::Show() {
     int steps = Panel::Steps(upgradeStep, subject);
     RestaurantProperties next =
         GameProcess::Instance()->GetRestaurantProperties(DistanceOf(*restaurantController), subject.level + steps);
-    Panel::Write(nextWaiter, Panel::Gain(std::to_string(next.waiter - now.waiter)));
-    Panel::Write(nextLoadPerWaiter, Panel::Gain(Panel::Money(next.loadPerWaiter - now.loadPerWaiter)));
-    Panel::Write(nextLoading, Panel::Gain(Panel::Money(next.loadingSpeed - now.loadingSpeed) + "/s"));
-    Panel::Write(nextSpeed, Panel::Gain(Panel::Speed(static_cast<double>(next.walkingSpeed) - now.walkingSpeed)));
-    Panel::Write(nextTotal, Panel::Gain(Panel::Money(next.transportation - now.transportation) + "/s"));
+    Write(nextWaiter, Panel::Gain(std::to_string(next.waiter - now.waiter)));
+    Write(nextLoadPerWaiter, Panel::Gain(Panel::Money(next.loadPerWaiter - now.loadPerWaiter)));
+    Write(nextLoading, Panel::Gain(Panel::Money(next.loadingSpeed - now.loadingSpeed) + "/s"));
+    Write(nextSpeed, Panel::Gain(Panel::Speed(static_cast<double>(next.walkingSpeed) - now.walkingSpeed)));
+    Write(nextTotal, Panel::Gain(Panel::Money(next.transportation - now.transportation) + "/s"));
     Panel::ShowStep(faces, subject, steps);
   }
   Panel::Open(faces);

@@ -125,10 +125,6 @@ void UpgradePanel::Charge(const Purchase& purchase) {
   game->IdleCashCompute();
 }
 
-void UpgradePanel::Write(Text* text, const std::string& content) {
-  if (text) GameUtilities::String::ToText(text, content);
-}
-
 std::string UpgradePanel::Money(double amount) { return GameUtilities::Currencies::Convert(amount); }
 
 std::string UpgradePanel::Speed(double speed) { return Culture::Current().FormatNumber(RoundToEven(speed, 2)); }

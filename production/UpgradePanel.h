@@ -76,7 +76,6 @@ struct UpgradePanel {
   static void AwardDiamonds(const Purchase& purchase);
   static void Charge(const Purchase& purchase);
 
-  static void Write(Text* text, const std::string& content);
   static std::string Money(double amount);
   // Speeds in world units per second: two decimals, ties to even, shortest form ("2.2", "1.5").
   static std::string Speed(double speed);

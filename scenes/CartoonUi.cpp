@@ -1,5 +1,7 @@
 #include "scenes/CartoonUi.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
@@ -94,6 +96,12 @@ Text* CartoonUi::Label(Scene& scene, const std::string& name, GameObject* parent
 
 Button* CartoonUi::ArtButton(Scene& scene, const std::string& name, GameObject* parent, const std::string& caption,
                              const std::string& sprite, Vector2 anchor, Vector2 position, Vector2 size,
+                             Component* target, const std::string& operation) {
+  return ArtButton(scene, name, parent, caption, sprite, anchor, position, size, target, operation, {});
+}
+
+Button* CartoonUi::ArtButton(Scene& scene, const std::string& name, GameObject* parent, const std::string& caption,
+                             const std::string& sprite, Vector2 anchor, Vector2 position, Vector2 size,
                              Component* target, const std::string& operation, std::vector<Json> args) {
   GameObject* root = Element(scene, name, parent, anchor, position, size);
   Image* face = Paint(root, Color::White(), 0, sprite);
@@ -105,6 +113,12 @@ Button* CartoonUi::ArtButton(Scene& scene, const std::string& name, GameObject* 
   button->targetGraphic = face;
   if (target) button->BindClick(target, operation, std::move(args));
   return button;
+}
+
+Button* CartoonUi::ChunkyButton(Scene& scene, const std::string& name, GameObject* parent,
+                                const std::string& caption, Color face, Color lip, Vector2 anchor,
+                                Vector2 position, Vector2 size, Component* target, const std::string& operation) {
+  return ChunkyButton(scene, name, parent, caption, face, lip, anchor, position, size, target, operation, {});
 }
 
 Button* CartoonUi::ChunkyButton(Scene& scene, const std::string& name, GameObject* parent,

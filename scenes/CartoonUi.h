@@ -74,10 +74,16 @@ struct CartoonUi {
   // A button of plain rounded shapes in any colour: a darker lip under a raised face.
   static Button* ChunkyButton(Scene& scene, const std::string& name, GameObject* parent, const std::string& caption,
                               Color face, Color lip, Vector2 anchor, Vector2 position, Vector2 size,
-                              Component* target, const std::string& operation, std::vector<Json> args = {});
+                              Component* target, const std::string& operation);
+  static Button* ChunkyButton(Scene& scene, const std::string& name, GameObject* parent, const std::string& caption,
+                              Color face, Color lip, Vector2 anchor, Vector2 position, Vector2 size,
+                              Component* target, const std::string& operation, std::vector<Json> args);
   // A glossy button ("ui/button_green" and its sisters) whose click runs target's registered
   // operation; the caption sits on the raised face.
   static Button* ArtButton(Scene& scene, const std::string& name, GameObject* parent, const std::string& caption,
                            const std::string& sprite, Vector2 anchor, Vector2 position, Vector2 size,
-                           Component* target, const std::string& operation, std::vector<Json> args = {});
+                           Component* target, const std::string& operation);
+  static Button* ArtButton(Scene& scene, const std::string& name, GameObject* parent, const std::string& caption,
+                           const std::string& sprite, Vector2 anchor, Vector2 position, Vector2 size,
+                           Component* target, const std::string& operation, std::vector<Json> args);
 };

@@ -1,6 +1,7 @@
 #include "scenes/GameContent.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "core/CoreBindings.h"
 #include "core/Configuration.h"

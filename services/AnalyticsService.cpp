@@ -1,5 +1,7 @@
 #include "services/AnalyticsService.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/LocalAnalyticsService.h"
 
 namespace {
@@ -8,6 +10,8 @@ std::unique_ptr<AnalyticsService>& Slot() {
   return service;
 }
 }  // namespace
+
+void AnalyticsService::LogEvent(const std::string& name) { LogEvent(name, Json::object()); }
 
 AnalyticsService& AnalyticsService::Current() {
   if (!Slot()) Slot() = std::make_unique<LocalAnalyticsService>();

@@ -35,7 +35,7 @@ class AnalyticsService {
   virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
   // parameters: a JSON object whose members are sent in their order.
   virtual void LogEvent(const std::string& name, const Json& parameters) = 0;
-  void LogEvent(const std::string& name) { LogEvent(name, Json::object()); }
+  void LogEvent(const std::string& name);
 
   static AnalyticsService& Current();
   // nullptr goes back to a fresh local service.

@@ -1,5 +1,7 @@
 #include "services/AnalyticsVexa.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -1,11 +1,22 @@
 #include "services/EventLog.h"
 
+#include <deque>
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Log.h"
+
+struct EventLog::Memory {
+  std::deque<Json> recent;
+  Json userProperties = Json::object();
+};
+
+EventLog::EventLog() : memory_(std::make_unique<Memory>()) {}
+EventLog::~EventLog() = default;
 
 EventLog& EventLog::Shared() {
   static EventLog log;
@@ -23,8 +34,8 @@ void EventLog::Record(const std::string& service, const std::string& name, const
   std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
   std::lock_guard lock(mutex_);
   Append(text);
-  if (recent_.size() >= kMaxRecent) recent_.pop_front();
-  recent_.push_back(Json{{"service", service}, {"name", name}, {"parameters", std::move(params)}});
+  if (memory_->recent.size() >= kMaxRecent) memory_->recent.pop_front();
+  memory_->recent.push_back(Json{{"service", service}, {"name", name}, {"parameters", std::move(params)}});
   if (uploader_) uploader_->Enqueue(std::move(line));
 }
 
@@ -67,8 +78,8 @@ void EventLog::Open(const std::string& path) {
 Json EventLog::TakeRecent() {
   std::lock_guard lock(mutex_);
   Json out = Json::array();
-  for (Json& e : recent_) out.push_back(std::move(e));
-  recent_.clear();
+  for (Json& e : memory_->recent) out.push_back(std::move(e));
+  memory_->recent.clear();
   return out;
 }
 
@@ -79,7 +90,7 @@ void EventLog::SetCollector(const std::string& url, EventUploader::Options optio
     old = std::move(uploader_);
     if (!url.empty()) {
       uploader_ = std::make_unique<EventUploader>(url, options);
-      for (const auto& [key, value] : userProperties_.items()) uploader_->SetContext(key, value.get<std::string>());
+      for (const auto& [key, value] : memory_->userProperties.items()) uploader_->SetContext(key, value.get<std::string>());
     }
   }
   // The old uploader finishes its queue outside the lock, so recording never waits for it.
@@ -88,7 +99,7 @@ void EventLog::SetCollector(const std::string& url, EventUploader::Options optio
 
 void EventLog::SetUserProperty(const std::string& name, const std::string& value) {
   std::lock_guard lock(mutex_);
-  userProperties_[name] = value;
+  memory_->userProperties[name] = value;
   if (uploader_) uploader_->SetContext(name, value);
 }
 

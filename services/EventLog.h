@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -22,6 +21,8 @@ class EventLog {
   // starts, so a long-running game keeps at most about twice this on disk.
   static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
+  EventLog();
+  ~EventLog();
   static EventLog& Shared();
 
   void Record(const std::string& service, const std::string& name, const Json& parameters);
@@ -52,7 +53,8 @@ class EventLog {
   std::uintmax_t fileBytes_ = 0;  // the open file's size, counted as lines are appended
   bool writeFailed_ = false;
   bool rotateFailed_ = false;  // then the file just grows, with one warning
-  std::deque<Json> recent_;
-  Json userProperties_ = Json::object();
+  // The JSON values live in the .cpp, so this header needs only the JSON forward declaration.
+  struct Memory;
+  std::unique_ptr<Memory> memory_;
   std::unique_ptr<EventUploader> uploader_;
 };

@@ -1,12 +1,20 @@
 #include "services/EventUploader.h"
 
 #include <algorithm>
+#include <deque>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/HttpPost.h"
 #include "platform/Log.h"
 
+struct EventUploader::Pending {
+  std::deque<Json> queue;
+  Json context = Json::object();
+};
+
 EventUploader::EventUploader(std::string url, Options options)
-    : url_(std::move(url)), options_(options) {
+    : url_(std::move(url)), options_(options), pending_(std::make_unique<Pending>()) {
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -26,23 +34,23 @@ EventUploader::~EventUploader() {
 void EventUploader::Enqueue(Json event) {
   {
     std::lock_guard lock(mutex_);
-    if (queue_.empty()) oldestAt_ = SteadyClock::now();
+    if (pending_->queue.empty()) oldestAt_ = SteadyClock::now();
     if (options_.maxQueued == 0) {
       ++counters_.dropped;
       return;
     }
-    if (queue_.size() >= options_.maxQueued) {
-      queue_.pop_front();
+    if (pending_->queue.size() >= options_.maxQueued) {
+      pending_->queue.pop_front();
       ++counters_.dropped;
     }
-    queue_.push_back(std::move(event));
+    pending_->queue.push_back(std::move(event));
   }
   changed_.notify_all();
 }
 
 void EventUploader::SetContext(const std::string& key, const std::string& value) {
   std::lock_guard lock(mutex_);
-  context_[key] = value;
+  pending_->context[key] = value;
 }
 
 void EventUploader::Flush() {
@@ -56,7 +64,7 @@ void EventUploader::Flush() {
 EventUploader::Counters EventUploader::counters() const {
   std::lock_guard lock(mutex_);
   Counters c = counters_;
-  c.queued = queue_.size();
+  c.queued = pending_->queue.size();
   return c;
 }
 
@@ -67,21 +75,21 @@ bool EventUploader::WaitUntilDone(size_t events, double maxSeconds) const {
 }
 
 bool EventUploader::Due(SteadyClock::time_point now) const {
-  if (queue_.empty()) return false;
-  if (flushRequested_ || queue_.size() >= std::max<size_t>(1, options_.batchSize)) return true;
+  if (pending_->queue.empty()) return false;
+  if (flushRequested_ || pending_->queue.size() >= std::max<size_t>(1, options_.batchSize)) return true;
   return now - oldestAt_ >= std::chrono::duration<double>(options_.flushSeconds);
 }
 
 bool EventUploader::SendOne(std::unique_lock<std::mutex>& lock) {
-  size_t count = std::min(queue_.size(), std::max<size_t>(1, options_.batchSize));
-  Json body{{"context", context_}, {"events", Json::array()}};
+  size_t count = std::min(pending_->queue.size(), std::max<size_t>(1, options_.batchSize));
+  Json body{{"context", pending_->context}, {"events", Json::array()}};
   for (size_t i = 0; i < count; ++i) {
-    body["events"].push_back(std::move(queue_.front()));
-    queue_.pop_front();
+    body["events"].push_back(std::move(pending_->queue.front()));
+    pending_->queue.pop_front();
   }
   // What is left waits afresh, so a steady trickle still goes out every flushSeconds.
   oldestAt_ = SteadyClock::now();
-  if (queue_.empty()) flushRequested_ = false;
+  if (pending_->queue.empty()) flushRequested_ = false;
   HttpPostOptions post;
   post.timeoutSeconds = options_.timeoutSeconds;
   post.cancel = &cancel_;
@@ -118,7 +126,7 @@ void EventUploader::Run() {
       SendOne(lock);
       continue;
     }
-    if (queue_.empty()) {
+    if (pending_->queue.empty()) {
       changed_.wait(lock);
     } else {
       auto deadline = oldestAt_ + std::chrono::duration_cast<SteadyClock::duration>(
@@ -128,7 +136,7 @@ void EventUploader::Run() {
   }
   // Last chance for what is queued at exit; an unreachable collector does not hold the exit
   // up for more than one time-out.
-  while (!queue_.empty() && SteadyClock::now() < quitDeadline_)
+  while (!pending_->queue.empty() && SteadyClock::now() < quitDeadline_)
     if (!SendOne(lock)) break;
   finished_ = true;
   changed_.notify_all();

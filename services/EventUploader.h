@@ -10,7 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -61,8 +61,9 @@ class EventUploader {
   const Options options_;
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::deque<Json> queue_;
-  Json context_ = Json::object();
+  // The JSON values live in the .cpp, so this header needs only the JSON forward declaration.
+  struct Pending;
+  std::unique_ptr<Pending> pending_;
   Counters counters_;
   SteadyClock::time_point oldestAt_;
   bool flushRequested_ = false;

@@ -1,5 +1,7 @@
 #include "services/LocalAttributionService.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Json.h"
 #include "services/EventLog.h"
 

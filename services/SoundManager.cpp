@@ -1,5 +1,7 @@
 #include "services/SoundManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/DataManager.h"
 #include "platform/Console.h"
 #include "platform/Scene.h"

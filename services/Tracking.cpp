@@ -1,5 +1,7 @@
 #include "services/Tracking.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"

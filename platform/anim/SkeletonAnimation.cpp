@@ -163,11 +163,6 @@ const std::string& SkeletonAnimation::CurrentAnimation(int track) const {
   return e ? e->animationName : kEmpty;
 }
 
-bool SkeletonAnimation::HasAnimation(const std::string& name) {
-  const SkeletonData* figure = data();
-  return figure && figure->FindAnimation(name);
-}
-
 bool SkeletonAnimation::IsCurrent(int track, const TrackEntry* entry) const {
   // Reads tracks_ directly: it runs inside a dispatch, where catching up would recurse.
   return track < static_cast<int>(tracks_.size()) && tracks_[track].current.get() == entry;
@@ -378,11 +373,6 @@ Affine2 SkeletonAnimation::ObjectMatrix() const {
   Vector3 p = t->position();
   Vector3 s = t->lossyScale();
   return Affine2::Make(p.x, p.y, t->rotation(), s.x * scale.x * (flipX ? -1.f : 1.f), s.y * scale.y);
-}
-
-Vector2 SkeletonAnimation::BoneWorldPosition(const Bone& bone) const {
-  Posed();
-  return ObjectMatrix().Apply(bone.WorldPosition());
 }
 
 const AttachmentData* SkeletonAnimation::FindAttachment(int slot, const std::string& name) const {

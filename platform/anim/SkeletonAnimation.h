@@ -65,7 +65,6 @@ class SkeletonAnimation : public Component {
   TrackEntry* GetCurrent(int track) const;
   // Empty when nothing plays on the track.
   const std::string& CurrentAnimation(int track) const;
-  bool HasAnimation(const std::string& name);
 
   // Pictures come from this skin, else from "default". An unknown name keeps the current skin.
   void SetSkin(const std::string& name);
@@ -93,8 +92,6 @@ class SkeletonAnimation : public Component {
   // False when the figure is surely off the screen: the circle it reached when last drawn, with
   // room to move, lies outside the main camera's view. True before it was first drawn.
   bool MayBeOnScreen() const;
-  // A bone's world position from the object's current transform.
-  Vector2 BoneWorldPosition(const Bone& bone) const;
 
  private:
   struct Track {

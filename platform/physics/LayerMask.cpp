@@ -16,11 +16,6 @@ void LayerMask::SetLayerName(int layer, std::string name) {
   Names()[layer] = std::move(name);
 }
 
-const std::string& LayerMask::LayerToName(int layer) {
-  static const std::string none;
-  return layer >= 0 && layer < kLayerCount ? Names()[layer] : none;
-}
-
 int LayerMask::NameToLayer(std::string_view name) {
   if (name.empty()) return -1;
   for (int i = 0; i < kLayerCount; ++i)

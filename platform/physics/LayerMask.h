@@ -13,8 +13,6 @@ class LayerMask {
   static constexpr uint32_t Everything = 0xFFFFFFFFu;
 
   static void SetLayerName(int layer, std::string name);
-  // Empty for an unnamed or out-of-range layer.
-  static const std::string& LayerToName(int layer);
   // -1 for a name no layer carries.
   static int NameToLayer(std::string_view name);
   // The mask of the named layers; unknown names add nothing.

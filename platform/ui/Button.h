@@ -17,15 +17,24 @@ class Button : public Component {
     ComponentRef<Component> target;
     std::string operation;
     std::vector<Json> args;
+    // Out of line, so that the button's header needs only the JSON forward declaration.
+    Binding(ComponentRef<Component> target, std::string operation, std::vector<Json> args);
+    Binding(const Binding&);
+    Binding(Binding&&) noexcept;
+    Binding& operator=(const Binding&);
+    Binding& operator=(Binding&&) noexcept;
+    ~Binding();
   };
+
+  Button();
+  ~Button() override;
 
   bool interactable = true;
   Graphic* targetGraphic = nullptr;  // drawn dimmed when not interactable
   std::vector<Binding> onClick;
 
-  void BindClick(Component* target, std::string operation, std::vector<Json> args = {}) {
-    onClick.push_back({ComponentRef<Component>(target), std::move(operation), std::move(args)});
-  }
+  void BindClick(Component* target, std::string operation);
+  void BindClick(Component* target, std::string operation, std::vector<Json> args);
   // What a completed tap does. Returns false (and logs why) when a binding failed.
   bool Click();
   // Pointer state, written by the pointer router and read by drawing.

@@ -25,15 +25,3 @@ void ScrollRect::Clamp() {
   if (horizontal) content->anchoredPosition.x = std::clamp(content->anchoredPosition.x, -Overflow(content, view, false), 0.f);
 }
 
-float ScrollRect::verticalNormalizedPosition() const {
-  RectTransform* view = viewport ? viewport : GetComponent<RectTransform>();
-  if (!content || !view) return 1;
-  float over = Overflow(content, view, true);
-  return over <= 0 ? 1 : 1 - content->anchoredPosition.y / over;
-}
-
-void ScrollRect::SetVerticalNormalizedPosition(float value) {
-  RectTransform* view = viewport ? viewport : GetComponent<RectTransform>();
-  if (!content || !view) return;
-  content->anchoredPosition.y = (1 - Mathf::Clamp01(value)) * Overflow(content, view, true);
-}

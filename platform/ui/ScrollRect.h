@@ -17,9 +17,6 @@ class ScrollRect : public Component {
 
   // Moves the content by a drag delta in canvas units (y-up).
   void Scroll(Vector2 delta);
-  // 1 at the top, 0 at the bottom.
-  float verticalNormalizedPosition() const;
-  void SetVerticalNormalizedPosition(float value);
 
  private:
   void Clamp();

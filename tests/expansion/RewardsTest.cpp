@@ -2,6 +2,7 @@
 // the return after a pause.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "RewardsWorld.h"
 #include "expansion/OfflinePopup.h"

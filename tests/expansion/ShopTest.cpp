@@ -2,6 +2,7 @@
 // diamonds, the confirmation, scrolling to a section and the built shop's wiring.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "RewardsWorld.h"
 #include "expansion/ShopManager.h"

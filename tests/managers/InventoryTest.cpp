@@ -2,6 +2,7 @@
 // (the last one of a stack included) and the popup.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "ManagersWorld.h"
 #include "managers/BoostManager.h"

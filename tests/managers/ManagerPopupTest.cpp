@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

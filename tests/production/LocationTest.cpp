@@ -3,6 +3,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "ProductionWorld.h"

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "platform/Clock.h"
 #include "platform/Console.h"
