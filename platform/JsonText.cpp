@@ -1,5 +1,7 @@
 #include "platform/JsonText.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Excerpt.h"
 
 std::string JsonText::CheckNesting(std::string_view text, size_t maxDepth) {
