@@ -3,6 +3,7 @@
 // shipped configuration, default settings, fresh local services and a silent audio player.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stdlib.h>
 
 #include <filesystem>
