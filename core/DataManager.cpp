@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "services/Notification.h"
 
 namespace {
 
@@ -155,9 +154,7 @@ bool DataManager::Report(const std::string& problem) {
   return false;
 }
 
-void DataManager::Tell(const std::string& text) {
-  if (Notification::instance) Notification::instance->Warning(text);
-}
+void DataManager::Tell(const std::string& text) { onSaveProblem.Invoke(text); }
 
 std::string DataManager::FreeBackupKey(const std::string& dataName) {
   std::string key = dataName + ".backup";

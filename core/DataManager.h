@@ -9,6 +9,7 @@
 
 #include "core/Configuration.h"
 #include "core/Database.h"
+#include "platform/Event.h"
 #include "platform/PreferenceWriter.h"
 #include "platform/Singleton.h"
 
@@ -22,6 +23,10 @@ class DataManager : public Singleton<DataManager> {
   std::string loadProblem;
   // Empty after a save that was stored; else why the last save failed ("database is locked").
   std::string saveProblem;
+
+  // Raised with words the player can be shown when the save cannot be read or written; the
+  // message dialog listens (core cannot name it).
+  static inline Event<const std::string&> onSaveProblem;
 
   // Wall-clock seconds between two autosaves while the game runs: whatever changed in between
   // (a purchase, a hire, a reward) is in the next one, so a crash loses at most about this much.

@@ -11,6 +11,7 @@
 #include "managers/BoostManager.h"
 #include "managers/ManagerController.h"
 #include "platform/Application.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -31,10 +32,7 @@ void GameManager::Awake() { Application::targetFrameRate = 60; }
 
 void GameManager::Start() {
   database = DataManagerRecord();
-  if (!database) {
-    Log::Error("GameManager started outside a scene; there is no saved record to play");
-    return;
-  }
+  REQUIRE_OR_RETURN(database, "GameManager started outside a scene; there is no saved record to play");
   // Prices and pay of every location follow the restaurant being played.
   if (GameProcess* process = GameProcess::Instance()) process->restaurantIndex = database->targetRestaurant;
   ShowBalances();
@@ -52,10 +50,8 @@ void GameManager::Start() {
 }
 
 KitchenController* GameManager::CreateFloor(int floor) {
-  if (!kitchenTemplate || !kitchenContent) {
-    Log::Error("GameManager has no kitchenTemplate or kitchenContent; no kitchen floor is built");
-    return nullptr;
-  }
+  REQUIRE_OR_RETURN_VALUE(kitchenTemplate && kitchenContent, nullptr,
+                          "GameManager has no kitchenTemplate or kitchenContent; no kitchen floor is built");
   GameObject* object = scene()->Instantiate(kitchenTemplate, kitchenContent->gameObject());
   object->SetSiblingIndex(1);
   object->transform()->localPosition = {0, floorDistance * static_cast<float>(floor), 0};

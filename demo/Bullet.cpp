@@ -13,7 +13,7 @@
 
 void Bullet::Awake() {
   if (!animator) animator = GetComponent<LegacyAnimation>();
-  if (animator) animator->finished += [this](const std::string&) { DeleteBullet(); };
+  if (animator) finished_ = animator->finished.Subscribe([this](const std::string&) { DeleteBullet(); });
 }
 
 void Bullet::Start() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsListener.h"
@@ -43,4 +44,5 @@ class Bullet : public Component, public PhysicsListener {
   void StopAtSurface();
   Vector2 previous_;
   bool armed_ = false;
+  Subscription finished_;
 };

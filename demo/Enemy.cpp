@@ -20,12 +20,12 @@ void Enemy::Awake() {
 void Enemy::Start() {
   if (!skeleton) return;
   skeleton->SetAnimation(0, moveAnim, true);
-  skeleton->complete += [this](TrackEntry* e) {
+  complete_ = skeleton->complete.Subscribe([this](TrackEntry* e) {
     if (e != hitEntry_ || dead) return;
     hitEntry_ = nullptr;
     skeleton->SetAnimation(0, moveAnim, true);
     hitAnim = false;
-  };
+  });
 }
 
 void Enemy::Update(float) {

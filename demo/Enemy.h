@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/physics/PhysicsListener.h"
 
 template <class C>
@@ -54,4 +55,5 @@ class Enemy : public Component, public PhysicsListener {
   std::vector<std::pair<uint64_t, int>> touching_;
   TrackEntry* hitEntry_ = nullptr;
   bool facingRight_ = true;
+  Subscription complete_;
 };

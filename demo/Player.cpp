@@ -84,9 +84,9 @@ void Player::Start() {
     neck = skeleton_->FindBone("neck");
     leftShoulder = skeleton_->FindBone("arm_upper_far");
     rightShoulder = skeleton_->FindBone("arm_upper_near");
-    skeleton_->updateLocal += [this](SkeletonAnimation*) { Aim(); };
-    skeleton_->complete += [this](TrackEntry* e) { OnComplete(e); };
-    skeleton_->onEvent += [this](TrackEntry*, const std::string& name) { OnEvent(name); };
+    updateLocal_ = skeleton_->updateLocal.Subscribe([this](SkeletonAnimation*) { Aim(); });
+    complete_ = skeleton_->complete.Subscribe([this](TrackEntry* e) { OnComplete(e); });
+    onEvent_ = skeleton_->onEvent.Subscribe([this](TrackEntry*, const std::string& name) { OnEvent(name); });
     if (skins.empty() && skeleton_->data())
       for (const SkinData& s : skeleton_->data()->skins)
         if (s.name != "default") skins.push_back(s.name);

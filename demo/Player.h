@@ -13,6 +13,7 @@
 #include "demo/CombatStates.h"
 #include "demo/PlayerStates.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Prefab.h"
 
@@ -136,4 +137,7 @@ class Player : public Component {
   bool facingRight_ = true;
   RoutineHandle groundPause_, wallPause_, ladderPause_;
   std::vector<Collider2D*> scratch_;
+  Subscription updateLocal_;
+  Subscription complete_;
+  Subscription onEvent_;
 };

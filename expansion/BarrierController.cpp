@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/GameProcess.h"
 #include "core/GameUtilities.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
@@ -83,14 +84,12 @@ void BarrierController::Face(Image* button, double price, double cash) const {
 void BarrierController::Initialize() {
   GameManager* game = GameManager::Instance();
   Database* record = Record();
-  if (!game || !record || record->restaurant.empty()) {
-    Log::Error("BarrierController::Initialize without a saved restaurant; the barrier stays hidden");
-    return;
-  }
+  REQUIRE_OR_RETURN(game && record && !record->restaurant.empty(),
+                    "BarrierController::Initialize without a saved restaurant; the barrier stays hidden");
   if (!subscribed_) {
     // The barrier lives as long as the scene, as the manager's events do.
-    game->onCashChange += [this](double cash) { OnCashChange(cash); };
-    game->onIdleCashChange += [this](double idleCash) { OnIdleCashChange(idleCash); };
+    cashChange_ = game->onCashChange.Subscribe([this](double cash) { OnCashChange(cash); });
+    idleCashChange_ = game->onIdleCashChange.Subscribe([this](double idleCash) { OnIdleCashChange(idleCash); });
     subscribed_ = true;
   }
   targetRestaurant = std::clamp(record->targetRestaurant, 0, static_cast<int>(record->restaurant.size()) - 1);

@@ -11,6 +11,7 @@
 #include "core/Configuration.h"
 #include "core/Database.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Routine.h"
 
 class GameObject;
@@ -137,4 +138,6 @@ class BarrierController : public Component {
   Database* Record() const;
   void Face(Image* button, double price, double cash) const;
   bool subscribed_ = false;
+  Subscription cashChange_;
+  Subscription idleCashChange_;
 };

@@ -8,6 +8,7 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
+#include "platform/Check.h"
 #include "platform/Culture.h"
 #include "platform/GameObject.h"
 #include "platform/HttpClient.h"
@@ -53,10 +54,8 @@ std::string Excerpt(const std::string& body) {
 
 void GetFreeCoin::Awake() {
   if (DataManager* data = DataManager::Instance()) freeCoinData = &data->database.freeCashData;
-  if (!freeCoinData || !config) {
-    Log::Error("GetFreeCoin has no saved record or configuration; free diamonds are off");
-    return;
-  }
+  REQUIRE_OR_RETURN(freeCoinData && config,
+                    "GetFreeCoin has no saved record or configuration; free diamonds are off");
   StartInitialize();
 }
 

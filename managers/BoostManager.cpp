@@ -6,6 +6,7 @@
 #include "core/SaturatingMath.h"
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -70,10 +71,8 @@ void BoostManager::OnApplicationPause(bool paused) {
 
 void BoostManager::Initialize() {
   Restaurant* current = CurrentRestaurant();
-  if (!current || !configuration) {
-    Log::Error("BoostManager::Initialize without a saved restaurant or configuration; no boosts run");
-    return;
-  }
+  REQUIRE_OR_RETURN(current && configuration,
+                    "BoostManager::Initialize without a saved restaurant or configuration; no boosts run");
   boostData = &current->boost;
   OfflineTimeCalculate();
   TotalEffectiveCompute();

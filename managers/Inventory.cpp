@@ -5,6 +5,7 @@
 #include "core/DataManager.h"
 #include "core/SaturatingMath.h"
 #include "managers/InventoryItem.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -13,10 +14,7 @@
 
 void Inventory::Awake() {
   DataManager* data = DataManager::Instance();
-  if (!data) {
-    Log::Error("Inventory woke outside a scene; there is no saved item list to show");
-    return;
-  }
+  REQUIRE_OR_RETURN(data, "Inventory woke outside a scene; there is no saved item list to show");
   items = &data->database.item;
   for (Item& stack : *items) CreateInventoryItem(&stack);
 }

@@ -11,6 +11,7 @@
 #include "managers/ManagerController.h"
 #include "managers/ManagerItem.h"
 #include "managers/SellManagerPopup.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
@@ -44,9 +45,9 @@ bool TutorialSixOpen() { return !GameManager::IsDoneTutorial(6) && GameManager::
 void ManagerPopup::Awake() {
   profileItem.clear();
   if (GameManager* game = GameManager::Instance())
-    game->onCashChange += [self = ComponentRef<ManagerPopup>(this)](double cash) {
+    cashChange_ = game->onCashChange.Subscribe([self = ComponentRef<ManagerPopup>(this)](double cash) {
       if (ManagerPopup* p = self.get()) p->OnCashChange(cash);
-    };
+    });
   if (DataManager* data = DataManager::Instance()) targetRestaurant = data->database.targetRestaurant;
   Restaurant* current = CurrentRestaurant();
   profile = current ? &current->profile : nullptr;
@@ -144,10 +145,7 @@ void ManagerPopup::CreateProfileItem(RectTransform* parent, ManagerProfile& targ
   auto hidden = std::find_if(profileItem.begin(), profileItem.end(), [](GameObject* r) { return !r->activeSelf(); });
   GameObject* row = nullptr;
   if (hidden == profileItem.end()) {
-    if (!managerItem) {
-      Log::Error("ManagerPopup has no managerItem template; set it with the scene");
-      return;
-    }
+    REQUIRE_OR_RETURN(managerItem, "ManagerPopup has no managerItem template; set it with the scene");
     row = scene()->Instantiate(managerItem, parent->gameObject());
     profileItem.push_back(row);
   } else {
@@ -277,10 +275,7 @@ void ManagerPopup::Unassign(ManagerProfile& targetProfile) {
 }
 
 void ManagerPopup::SellConfirm(ManagerProfile& targetProfile, GameObject* tag) {
-  if (!sellManager) {
-    Log::Error("ManagerPopup has no sellManager dialog; set it with the scene");
-    return;
-  }
+  REQUIRE_OR_RETURN(sellManager, "ManagerPopup has no sellManager dialog; set it with the scene");
   ManagerProfile* sold = &targetProfile;
   ComponentRef<ManagerPopup> self(this);
   auto sellHalf = [self, sold, tag] {

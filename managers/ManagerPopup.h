@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Database.h"
+#include "platform/Event.h"
 #include "platform/Prefab.h"
 #include "platform/Singleton.h"
 
@@ -112,4 +113,5 @@ class ManagerPopup : public Singleton<ManagerPopup> {
   void UnassignCurrent(ManagerController& controller);
   void SellProfile(ManagerProfile* targetProfile, GameObject* tag, double share);
   void Detach(ManagerProfile& sold);
+  Subscription cashChange_;
 };

@@ -7,6 +7,7 @@
 #include "managers/ManagerCard.h"
 #include "managers/ManagerController.h"
 #include "managers/OverviewItem.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -24,16 +25,12 @@ constexpr const char* kScreen = "OverviewPopup";
 
 bool OverviewPopup::AddRow(const ManagerController* controller, Location location, double totalExtraction,
                            int level) {
-  if (!overviewItemTemplate || !overviewContent) {
-    Log::Error("OverviewPopup needs overviewItemTemplate and overviewContent; set them with the scene");
-    return false;
-  }
+  REQUIRE_OR_RETURN_VALUE(overviewItemTemplate && overviewContent, false,
+                          "OverviewPopup needs overviewItemTemplate and overviewContent; set them with the scene");
   GameObject* row = scene()->Instantiate(overviewItemTemplate, overviewContent->gameObject());
   auto* item = row->GetComponent<OverviewItem>();
-  if (!item) {
-    Log::Error("the overview row template '", overviewItemTemplate.name, "' carries no OverviewItem");
-    return false;
-  }
+  REQUIRE_OR_RETURN_VALUE(item, false,
+                          "the overview row template '", overviewItemTemplate.name, "' carries no OverviewItem");
   overviewItem.emplace_back(item);
   ManagerProfile* profile = controller ? controller->managerProfile : nullptr;
   item->Initialize(profile, location, totalExtraction, level);

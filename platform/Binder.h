@@ -96,7 +96,8 @@ class Binder {
       };
       b.fromComponent = [](Component* c) -> void* { return dynamic_cast<C*>(c); };
       if constexpr (std::is_base_of_v<Singleton<C>, C>) {
-        b.single = [](Scene&) -> void* { return C::Instance(); };
+        // Only found: a console read of an object the scene lacks must not create it.
+        b.single = [](Scene&) -> void* { return Singleton<C>::FindInstance(); };
       } else {
         b.single = [](Scene& scene) -> void* {
           if (C* c = scene.FindObjectOfType<C>()) return c;

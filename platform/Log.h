@@ -24,6 +24,9 @@ class Log {
   // Receives every line (tests capture with it); an empty function removes it.
   // The sink is called outside the log's lock, so it may log itself.
   static void SetSink(Sink sink);
+  // Also receives every line, apart from the sink so that a test capturing lines with SetSink
+  // does not hide them from its program's check of unexpected errors.
+  static void SetObserver(Sink observer);
   static const char* LevelName(LogLevel level);
 
   static void Write(LogLevel level, const std::string& message);

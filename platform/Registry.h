@@ -66,7 +66,7 @@ class TypeBinding {
   std::type_index type = typeid(void);
   // Instances in the scene, creation order; empty for static helpers.
   std::function<std::vector<void*>(Scene&)> instances;
-  // The single instance (found, or created for single-instance classes); may be empty.
+  // The single instance, found and never created; may be empty.
   std::function<void*(Scene&)> single;
   // From a component of this class (dynamic type) to the pointer the binding expects.
   std::function<void*(Component*)> fromComponent;

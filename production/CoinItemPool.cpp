@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/Rounding.h"
 #include "platform/Camera.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -40,10 +41,8 @@ void CoinItemPool::Spawn(Transform* target, double cash) {
   // The player owns the sum from this moment; waiting for the coins to land would lose it to a
   // quit or a crash during their flight.
   if (GameManager* game = GameManager::Instance()) game->SetCash(Share(cash) * itemCount);
-  if (!coinTemplate) {
-    Log::Error("CoinItemPool has no coin template; the burst of ", cash, " is paid without coins");
-    return;
-  }
+  REQUIRE_OR_RETURN(coinTemplate,
+                    "CoinItemPool has no coin template; the burst of ", cash, " is paid without coins");
   // A burst asked for before this object's first frame still keeps its spacing.
   if (waitForSeconds.seconds != spawnDeltaTime) waitForSeconds = WaitForSeconds(spawnDeltaTime);
   Burst burst{target, cash, 0, scene()->time(), scene()->frameCount()};

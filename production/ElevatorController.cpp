@@ -9,6 +9,7 @@
 #include "managers/BoostController.h"
 #include "managers/ManagerController.h"
 #include "managers/ManagerPopup.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -45,14 +46,12 @@ void ElevatorController::OnKitchenUnlocked() {
 
 void ElevatorController::Initialize() {
   GameManager* game = GameManager::Instance();
-  if (!elevatorData || !game || !boostController || !managerController || !targetCabin || !cabinPoint) {
-    Log::Error("ElevatorController::Initialize needs elevatorData, the cabin, its home, boost and manager");
-    return;
-  }
+  REQUIRE_OR_RETURN(elevatorData && game && boostController && managerController && targetCabin && cabinPoint,
+                    "ElevatorController::Initialize needs elevatorData, the cabin, its home, boost and manager");
   managerController->managerAssign = [this] { StartTransport(); };
   if (!subscribed_) {
-    game->onCashChange += [this](double cash) { OnCashChange(cash); };
-    game->onKitchenUnlocked += [this] { OnKitchenUnlocked(); };
+    cashChange_ = game->onCashChange.Subscribe([this](double cash) { OnCashChange(cash); });
+    kitchenUnlocked_ = game->onKitchenUnlocked.Subscribe([this] { OnKitchenUnlocked(); });
     subscribed_ = true;
   }
   ComputeProperties();
@@ -66,10 +65,8 @@ void ElevatorController::Initialize() {
 
 void ElevatorController::StartTransport() {
   if (KitchenCount() == 0 || transporting) return;
-  if (!elevatorData || !boostController) {
-    Log::Error("ElevatorController::StartTransport before Initialize; the cabin stays home");
-    return;
-  }
+  REQUIRE_OR_RETURN(elevatorData && boostController,
+                    "ElevatorController::StartTransport before Initialize; the cabin stays home");
   transporting = true;
   StartCoroutine(Transporting());
   if (!GameManager::IsDoneTutorial(3) && GameManager::IsDoneTutorial(2)) {

@@ -14,6 +14,7 @@
 #include "core/Database.h"
 #include "core/GameProcess.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Routine.h"
 
 class BoostController;
@@ -147,4 +148,6 @@ class ElevatorController : public Component {
   // A bought floor lengthens the shaft.
   void OnKitchenUnlocked();
   bool subscribed_ = false;
+  Subscription cashChange_;
+  Subscription kitchenUnlocked_;
 };

@@ -28,9 +28,9 @@ Panel::Subject SubjectOf(const ElevatorController& elevator) {
 void ElevatorPopup::Start() {
   GameManager* game = GameManager::Instance();
   if (subscribed_ || !game) return;
-  game->onCashChange += [self = ComponentRef<ElevatorPopup>(this)](double cash) {
+  cashChange_ = game->onCashChange.Subscribe([self = ComponentRef<ElevatorPopup>(this)](double cash) {
     if (ElevatorPopup* p = self.get()) p->OnCashChange(cash);
-  };
+  });
   subscribed_ = true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 class ElevatorController;
 class GameObject;
@@ -91,4 +92,5 @@ class ElevatorPopup : public Component {
 
  private:
   bool subscribed_ = false;
+  Subscription cashChange_;
 };

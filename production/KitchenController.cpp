@@ -7,6 +7,7 @@
 #include "managers/BoostController.h"
 #include "managers/ManagerController.h"
 #include "managers/ManagerPopup.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -23,13 +24,11 @@ std::string LevelText(int level) { return "Level \n" + std::to_string(level); }
 
 void KitchenController::Initialize() {
   GameManager* game = GameManager::Instance();
-  if (!kitchenData || !game || !boostController || !managerController || !gatheringPoint || !exploitedPoint) {
-    Log::Error("KitchenController::Initialize needs kitchenData and the floor's spots, boost and manager");
-    return;
-  }
+  REQUIRE_OR_RETURN(kitchenData && game && boostController && managerController && gatheringPoint && exploitedPoint,
+                    "KitchenController::Initialize needs kitchenData and the floor's spots, boost and manager");
   managerController->managerAssign = [this] { StartWorking(); };
   if (!subscribed_) {
-    game->onCashChange += [this](double cash) { OnCashChange(cash); };
+    cashChange_ = game->onCashChange.Subscribe([this](double cash) { OnCashChange(cash); });
     subscribed_ = true;
   }
   transporterController.clear();
@@ -61,19 +60,15 @@ GameObject* KitchenController::ChefFor(int floor) const {
 }
 
 void KitchenController::SetTransporter(int count) {
-  if (!transporterTemplate || !kitchenGroup || !gatheringPoint) {
-    Log::Error("KitchenController::SetTransporter needs the cook template, its group and the deposit spot");
-    return;
-  }
+  REQUIRE_OR_RETURN(transporterTemplate && kitchenGroup && gatheringPoint,
+                    "KitchenController::SetTransporter needs the cook template, its group and the deposit spot");
   for (int i = static_cast<int>(transporterController.size()); i < count; ++i) {
     GameObject* cook = scene()->Instantiate(transporterTemplate, kitchenGroup->gameObject());
     cook->transform()->localScale = {1, 1, 1};
     cook->transform()->SetPosition(gatheringPoint->position() + Vector3(0.2f * static_cast<float>(i), 0, 0));
     auto* transporter = cook->GetComponent<TransporterController>();
-    if (!transporter) {
-      Log::Error("the cook template '", transporterTemplate.name, "' carries no TransporterController");
-      return;
-    }
+    REQUIRE_OR_RETURN(transporter,
+                      "the cook template '", transporterTemplate.name, "' carries no TransporterController");
     transporterController.push_back(transporter);
     transporter->Initialize(this);
   }

@@ -14,6 +14,7 @@
 #include "core/Database.h"
 #include "core/GameProcess.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Prefab.h"
 
 class BoostController;
@@ -101,4 +102,5 @@ class KitchenController : public Component {
 
  private:
   bool subscribed_ = false;
+  Subscription cashChange_;
 };

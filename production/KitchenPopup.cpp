@@ -36,9 +36,9 @@ float DistanceOf(const KitchenController& kitchen) {
 void KitchenPopup::Start() {
   GameManager* game = GameManager::Instance();
   if (subscribed_ || !game) return;
-  game->onCashChange += [self = ComponentRef<KitchenPopup>(this)](double cash) {
+  cashChange_ = game->onCashChange.Subscribe([self = ComponentRef<KitchenPopup>(this)](double cash) {
     if (KitchenPopup* p = self.get()) p->OnCashChange(cash);
-  };
+  });
   subscribed_ = true;
 }
 

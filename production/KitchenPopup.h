@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Event.h"
 #include "platform/Singleton.h"
 
 class GameObject;
@@ -95,4 +96,5 @@ class KitchenPopup : public Singleton<KitchenPopup> {
 
  private:
   bool subscribed_ = false;
+  Subscription cashChange_;
 };

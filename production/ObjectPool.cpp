@@ -1,5 +1,6 @@
 #include "production/ObjectPool.h"
 
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -47,10 +48,7 @@ ObjectPool::Queue& ObjectPool::QueueOf(const std::string& name) {
 
 GameObject* ObjectPool::Spawn(const Prefab& prefab, Vector3 position, float rotation) {
   Scene* scene = Scene::Current();
-  if (!scene) {
-    Log::Error("ObjectPool::Spawn of '", prefab.name, "' with no scene playing");
-    return nullptr;
-  }
+  REQUIRE_OR_RETURN_VALUE(scene, nullptr, "ObjectPool::Spawn of '", prefab.name, "' with no scene playing");
   Queue& queue = QueueOf(prefab.name);
   GameObject* object = queue.Pop();
   if (object) {

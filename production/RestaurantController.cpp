@@ -9,6 +9,7 @@
 #include "managers/BoostManager.h"
 #include "managers/ManagerController.h"
 #include "managers/ManagerPopup.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -33,14 +34,12 @@ float RestaurantController::Distance() const {
 
 void RestaurantController::Initialize() {
   GameManager* game = Game();
-  if (!restaurantData || !game || !boostController || !managerController || !gatheringPoint || !exploitedPoint) {
-    Log::Error("RestaurantController::Initialize needs restaurantData, the counter, the loading spot, boost and manager");
-    return;
-  }
+  REQUIRE_OR_RETURN(restaurantData && game && boostController && managerController && gatheringPoint && exploitedPoint,
+                    "RestaurantController::Initialize needs restaurantData, the counter, the loading spot, boost and manager");
   waiterController.clear();
   managerController->managerAssign = [this] { StartTransport(); };
   if (!subscribed_) {
-    game->onCashChange += [this](double cash) { OnCashChange(cash); };
+    cashChange_ = game->onCashChange.Subscribe([this](double cash) { OnCashChange(cash); });
     subscribed_ = true;
   }
   restaurantProperties = GameProcess::Instance()->GetRestaurantProperties(Distance(), restaurantData->level);
@@ -50,19 +49,14 @@ void RestaurantController::Initialize() {
 }
 
 void RestaurantController::SetWaiter(int count) {
-  if (!waiterTemplate || !restaurantGroup || !gatheringPoint) {
-    Log::Error("RestaurantController::SetWaiter needs the waiter template, its group and the counter");
-    return;
-  }
+  REQUIRE_OR_RETURN(waiterTemplate && restaurantGroup && gatheringPoint,
+                    "RestaurantController::SetWaiter needs the waiter template, its group and the counter");
   for (int i = static_cast<int>(waiterController.size()); i < count; ++i) {
     GameObject* object = scene()->Instantiate(waiterTemplate, restaurantGroup->gameObject());
     object->transform()->localScale = {1, 1, 1};
     object->transform()->SetPosition(gatheringPoint->position() - Vector3(0.3f * static_cast<float>(i), 0, 0));
     auto* waiter = object->GetComponent<WaiterController>();
-    if (!waiter) {
-      Log::Error("the waiter template '", waiterTemplate.name, "' carries no WaiterController");
-      return;
-    }
+    REQUIRE_OR_RETURN(waiter, "the waiter template '", waiterTemplate.name, "' carries no WaiterController");
     waiterController.push_back(waiter);
     waiter->Initialize(elevatorController, this);
   }

@@ -98,4 +98,5 @@ class RestaurantController : public Component {
   GameManager* Game() const;
   float Distance() const;
   bool subscribed_ = false;
+  Subscription cashChange_;
 };

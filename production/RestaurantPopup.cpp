@@ -35,9 +35,9 @@ float DistanceOf(const RestaurantController& restaurant) {
 void RestaurantPopup::Start() {
   GameManager* game = GameManager::Instance();
   if (subscribed_ || !game) return;
-  game->onCashChange += [self = ComponentRef<RestaurantPopup>(this)](double cash) {
+  cashChange_ = game->onCashChange.Subscribe([self = ComponentRef<RestaurantPopup>(this)](double cash) {
     if (RestaurantPopup* p = self.get()) p->OnCashChange(cash);
-  };
+  });
   subscribed_ = true;
 }
 

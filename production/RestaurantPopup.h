@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 class RestaurantController;
 class GameObject;
@@ -95,4 +96,5 @@ class RestaurantPopup : public Component {
 
  private:
   bool subscribed_ = false;
+  Subscription cashChange_;
 };

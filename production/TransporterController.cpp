@@ -2,6 +2,7 @@
 
 #include "managers/BoostController.h"
 #include "managers/ManagerController.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -19,20 +20,16 @@ void TransporterController::SetCamarero() {
 void TransporterController::Initialize(KitchenController* kitchen) {
   kitchenController = kitchen;
   restingPosition = transform()->localPosition;
-  if (!kitchen || !kitchen->exploitedPoint || !kitchen->gatheringPoint) {
-    Log::Error("TransporterController needs a kitchen with a cooking and a deposit spot");
-    return;
-  }
+  REQUIRE_OR_RETURN(kitchen && kitchen->exploitedPoint && kitchen->gatheringPoint,
+                    "TransporterController needs a kitchen with a cooking and a deposit spot");
   exploitedPoint = kitchen->exploitedPoint->localPosition;
   gatheringPoint = kitchen->gatheringPoint->localPosition;
 }
 
 void TransporterController::StartWorking() {
   if (!isIdle) return;
-  if (!kitchenController || !kitchenController->boostController) {
-    Log::Error("TransporterController::StartWorking before Initialize; the cook stays at rest");
-    return;
-  }
+  REQUIRE_OR_RETURN(kitchenController && kitchenController->boostController,
+                    "TransporterController::StartWorking before Initialize; the cook stays at rest");
   StartCoroutine(Working());
 }
 

@@ -5,6 +5,7 @@
 #include "core/GameUtilities.h"
 #include "managers/BoostController.h"
 #include "managers/ManagerController.h"
+#include "platform/Check.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -25,10 +26,8 @@ void WaiterController::Initialize(ElevatorController* elevator, RestaurantContro
   elevatorController = elevator;
   restaurantController = restaurant;
   restingPosition = transform()->localPosition;
-  if (!restaurant || !restaurant->gatheringPoint || !restaurant->exploitedPoint) {
-    Log::Error("WaiterController needs a restaurant with a counter and a loading spot");
-    return;
-  }
+  REQUIRE_OR_RETURN(restaurant && restaurant->gatheringPoint && restaurant->exploitedPoint,
+                    "WaiterController needs a restaurant with a counter and a loading spot");
   gatheringPoint = restaurant->gatheringPoint->localPosition;
   exploitedPoint = restaurant->exploitedPoint->localPosition;
 }

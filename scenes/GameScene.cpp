@@ -6,6 +6,7 @@
 
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/GameProcess.h"
 #include "managers/Inventory.h"
 #include "managers/OverviewPopup.h"
 #include "platform/Camera.h"
@@ -248,6 +249,8 @@ void BuildGameScene(Scene& scene) {
   Camera* camera = BuildCamera(scene, scroll);
   // The record is read when the data manager wakes, before anything else asks for it.
   scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
+  // Every single instance the scene uses is built here; none is left to a lookup to create.
+  scene.CreateGameObject("GameProcess")->AddComponent<GameProcess>();
   BuildServiceObjects(scene);
   scene.CreateGameObject("DesktopKeys")->AddComponent<DesktopKeys>();
   GameObject* dialogs = UI::ScreenCanvas(scene, "Dialogs", kDialogOrder);
@@ -287,7 +290,7 @@ void BuildGameScene(Scene& scene) {
   clear->bottomBar = MainScreen::kBottomBarHeight;
   guide->hand->SetActive(false);
   // A bought floor comes into view with the panel for the next one.
-  game->onKitchenUnlocked += [view = ComponentRef<TowerScroll>(scroll)] {
+  scroll->kitchenUnlocked = game->onKitchenUnlocked.Subscribe([view = ComponentRef<TowerScroll>(scroll)] {
     if (TowerScroll* s = view.get()) s->FollowRoof();
-  };
+  });
 }

@@ -7,6 +7,7 @@
 // the hall is out of view, glides back down to the street.
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Transform.h"
 
@@ -28,6 +29,7 @@ class TowerScroll : public Component {
   float hallButtonHeight = 1.5f;  // world units above the street from which the hall button shows: the hall half hidden
   bool dragging = false;
   bool following = false;  // gliding towards glideTarget
+  Subscription kitchenUnlocked;  // the glide to a bought floor, set when the scene is built
 
   void Start() override;
   void Update(float dt) override;

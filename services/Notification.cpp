@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/DataManager.h"
 #include "core/GameUtilities.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -13,6 +14,7 @@ void Notification::Awake() {
     return;
   }
   instance = this;
+  saveProblems_ = DataManager::onSaveProblem.Subscribe([this](const std::string& text) { Warning(text); });
 }
 
 void Notification::OnDestroy() {

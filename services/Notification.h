@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 class GameObject;
 class Text;
@@ -44,4 +45,6 @@ class Notification : public Component {
     b.Field("confirmPopup", &Notification::confirmPopup);
     b.Property("pending", [](const Notification& n) { return static_cast<bool>(n.done); });
   }
+ private:
+  Subscription saveProblems_;  // the data manager's news of a save that failed
 };

@@ -20,6 +20,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Text.h"
 #include "services/Notification.h"
+#include "tests/support/LoggedErrors.h"
 #include "tests/support/TestPreferences.h"
 
 namespace {
@@ -193,6 +194,9 @@ TEST_F(DataManagerTest, EverySaveTheGameWritesLoadsAgain) {
 }
 
 TEST_F(DataManagerTest, ASaveThatCannotBeReadStopsTheGameAndIsNeverWrittenOver) {
+  ExpectLoggedError("so it is not written over");
+  ExpectLoggedError("cannot be read from");
+  ExpectLoggedError("could not read key 'TestSave'");
   Database saved;
   saved.cash = 99999;
   saved.restaurant.resize(1);
@@ -236,6 +240,7 @@ TEST_F(DataManagerTest, AReadableSaveShowsNothing) {
 }
 
 TEST_F(DataManagerTest, AFailedSaveIsReportedAndThePlayerToldOncePerReason) {
+  ExpectLoggedError("could not store key 'TestSave'");
   Notification* notification = CreateNotification();
   DataManager* data = Create();
   scene.Step(1.0 / 60);
@@ -379,6 +384,7 @@ TEST_F(AutosaveTest, WhilePausedNothingIsStampedSoTimeAwayCountsFromThePause) {
 }
 
 TEST_F(AutosaveTest, AWriteInFlightStallsNoFrameAndNoSecondWriteStartsUntilItEnds) {
+  ExpectLoggedError("could not store key 'TestSave'");
   Notification* notification = CreateNotification();
   DataManager* data = Create();
   FrameAndSettle(data);

@@ -38,8 +38,8 @@ class GameManagerTest : public ::testing::Test {
     for (Text** text : {&manager->idleCashText, &manager->mainScreenCash, &manager->shopScreenCash,
                         &manager->mainScreenDiamond, &manager->shopScreenDiamond})
       *text = scene.CreateGameObject("text")->AddComponent<Text>();
-    manager->onCashChange += [this](double cash) { cashEvents.push_back(cash); };
-    manager->onIdleCashChange += [this](double idle) { idleEvents.push_back(idle); };
+    subscriptions.push_back(manager->onCashChange.Subscribe([this](double cash) { cashEvents.push_back(cash); }));
+    subscriptions.push_back(manager->onIdleCashChange.Subscribe([this](double idle) { idleEvents.push_back(idle); }));
     scene.Step(1.0 / 60);
   }
   void TearDown() override {
@@ -54,6 +54,7 @@ class GameManagerTest : public ::testing::Test {
   DataManager* data = nullptr;
   GameManager* manager = nullptr;
   std::vector<double> cashEvents, idleEvents;
+  std::vector<Subscription> subscriptions;
 };
 
 TEST_F(GameManagerTest, FirstFrameTakesTheRecordAndShowsTheBalances) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "services/Notification.h"
 #include "tests/scenes/GameSceneFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ TEST_F(SaveProblemSceneTest, ADamagedSaveIsShownWhenTheGameStarts) {
 }
 
 TEST_F(SaveProblemSceneTest, AFailedSaveOnPauseIsShown) {
+  ExpectLoggedError("could not store key");
   StartGame();
   ASSERT_FALSE(WarningShown());
   sqlite3* other = nullptr;

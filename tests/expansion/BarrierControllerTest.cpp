@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
+#include "production/TransporterController.h"
 #include "services/Rating.h"
 
 namespace {
@@ -59,7 +60,7 @@ class BarrierControllerTest : public World {
     barrier->rating->popup = Child("RatingPopup", barrier->rating->gameObject());
     barrier->rating->popup->SetActive(false);
     game->barrier = barrier;
-    // A bare floor: enough for the game manager to add kitchens.
+    // A bare floor with one plain cook: enough for the game manager to add kitchens.
     game->kitchenContent = scene.CreateGameObject("Kitchens")->transform();
     scene.CreateGameObject("Roof", game->kitchenContent->gameObject());
     game->kitchenTemplate = {"Kitchen", [](GameObject& floor) {
@@ -68,6 +69,10 @@ class BarrierControllerTest : public World {
                                kitchen->managerController = floor.AddComponent<ManagerController>();
                                kitchen->gatheringPoint = floor.scene()->CreateGameObject("Deposit", &floor)->transform();
                                kitchen->exploitedPoint = floor.scene()->CreateGameObject("Cooking", &floor)->transform();
+                               kitchen->kitchenGroup = floor.transform();
+                               kitchen->transporterTemplate = {"Cook", [](GameObject& cook) {
+                                                                 cook.AddComponent<TransporterController>();
+                                                               }};
                              }};
   }
 

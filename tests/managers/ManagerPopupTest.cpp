@@ -294,7 +294,7 @@ TEST_F(ManagerPopupTest, AVideoHireWithoutAVideoWarnsAndReportsNothing) {
 TEST_F(ManagerPopupTest, AVideoThatEndsAfterTheRosterClosedHiresNobodyButStillCounts) {
   Start();
   int idleChanges = 0;
-  game->onIdleCashChange += [&idleChanges](double) { ++idleChanges; };
+  Subscription counted = game->onIdleCashChange.Subscribe([&idleChanges](double) { ++idleChanges; });
   Kitchen(0)->ShowManagerProfile();
   roster->HireManager(true);
   roster->Close();

@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "production/KitchenController.h"
 #include "production/ProductionBindings.h"
+#include "production/TransporterController.h"
 #include "scenes/CartoonUi.h"
 #include "scenes/ManagersUi.h"
 
@@ -48,6 +49,10 @@ class ManagersConsoleTest : public World {
                                    s.CreateGameObject("Time", &floor)->AddComponent<Text>();
                                kitchen->gatheringPoint = s.CreateGameObject("Deposit", &floor)->transform();
                                kitchen->exploitedPoint = s.CreateGameObject("Cooking", &floor)->transform();
+                               kitchen->kitchenGroup = floor.transform();
+                               kitchen->transporterTemplate = {"Cook", [](GameObject& cook) {
+                                                                 cook.AddComponent<TransporterController>();
+                                                               }};
                              }};
     barrier->Initialize();
   }

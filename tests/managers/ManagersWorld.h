@@ -60,7 +60,7 @@ class World : public test_support::GameWorld {
     notification = scene.CreateGameObject("Notification")->AddComponent<Notification>();
     notification->warning = scene.CreateGameObject("warning")->AddComponent<Text>();
     notification->confirm = scene.CreateGameObject("confirm")->AddComponent<Text>();
-    game->onCashChange += [this](double cash) { cashEvents.push_back(cash); };
+    cashSubscription = game->onCashChange.Subscribe([this](double cash) { cashEvents.push_back(cash); });
     scene.Step(kDt);
     cashEvents.clear();
   }
@@ -79,6 +79,7 @@ class World : public test_support::GameWorld {
   GameManager* game = nullptr;
   Notification* notification = nullptr;
   std::vector<double> cashEvents;
+  Subscription cashSubscription;
 };
 
 }  // namespace managers_test

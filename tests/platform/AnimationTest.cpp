@@ -66,8 +66,8 @@ class AnimationTest : public ::testing::Test {
     object = scene.CreateGameObject("figure");
     figure = object->AddComponent<SkeletonAnimation>();
     figure->skeleton = "dummy";
-    figure->complete += [this](TrackEntry* e) { completes.emplace_back(step, e->animationName); };
-    figure->onEvent += [this](TrackEntry*, const std::string& name) { events.emplace_back(step, name); };
+    subscriptions.push_back(figure->complete.Subscribe([this](TrackEntry* e) { completes.emplace_back(step, e->animationName); }));
+    subscriptions.push_back(figure->onEvent.Subscribe([this](TrackEntry*, const std::string& name) { events.emplace_back(step, name); }));
   }
   void Run(int steps) {
     for (int i = 0; i < steps; ++i) {
@@ -89,6 +89,7 @@ class AnimationTest : public ::testing::Test {
   int step = 0;
   std::vector<std::pair<int, std::string>> completes;
   std::vector<std::pair<int, std::string>> events;
+  std::vector<Subscription> subscriptions;
 };
 
 struct WarningCapture {
@@ -193,11 +194,11 @@ TEST_F(AnimationTest, AddAnimationQueuesAfterTheCurrentClip) {
 TEST_F(AnimationTest, CompleteHandlerMaySwitchTheClip) {
   // The platformer pattern: when the jump completes, the falling clip takes over.
   int jumps = 0;
-  figure->complete += [&](TrackEntry* e) {
+  Subscription jumpsCounted = figure->complete.Subscribe([&](TrackEntry* e) {
     if (e->animationName != "half") return;
     ++jumps;
     figure->SetAnimation(0, "one", true);
-  };
+  });
   figure->SetAnimation(0, "half", false);
   Run(6);
   EXPECT_EQ(jumps, 1);
@@ -295,7 +296,7 @@ TEST_F(AnimationTest, ExtraRotationIsKeptOnTopOfThePose) {
   arm->extraRotation = 30;
   figure->SetAnimation(0, "lift", true);
   float seenInHandler = 0;
-  figure->updateLocal += [&](SkeletonAnimation* s) { seenInHandler = s->FindBone("arm")->rotation; };
+  Subscription seen = figure->updateLocal.Subscribe([&](SkeletonAnimation* s) { seenInHandler = s->FindBone("arm")->rotation; });
   Run(3);
   EXPECT_FLOAT_EQ(seenInHandler, -20);
   EXPECT_FLOAT_EQ(arm->rotation, -20);
@@ -423,7 +424,7 @@ TEST(LegacyAnimationTest, ClipDrivesScaleOffsetAndAlphaAndReplaysOnEnable) {
   auto* label = scene.CreateGameObject("label", amount)->AddComponent<Text>();
   auto* anim = amount->AddComponent<LegacyAnimation>();
   int finished = 0;
-  anim->finished += [&](const std::string& name) { finished += name == "Pop"; };
+  Subscription counted = anim->finished.Subscribe([&](const std::string& name) { finished += name == "Pop"; });
   anim->clip = "Pop";
   EXPECT_FLOAT_EQ(anim->ClipLength(), 1);
   EXPECT_FLOAT_EQ(anim->ClipLength("Nope"), 0);

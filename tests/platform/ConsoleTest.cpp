@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/Singleton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -143,11 +144,24 @@ void BuildConsoleScene(Scene& s) {
   panel->card->SetActive(false);
 }
 
+// A single-instance class that the console scene does not hold.
+class Lonely : public Singleton<Lonely> {
+ public:
+  int value = 3;
+  int Value() const { return value; }
+  template <class B>
+  static void Bind(B& b) {
+    b.Field("value", &Lonely::value);
+    b.Method("Value", &Lonely::Value);
+  }
+};
+
 struct ConsoleTest : ::testing::Test {
   static void SetUpTestSuite() {
     RegisterEngineBindings();
     Registry::Instance().Add<Counter>();
     Registry::Instance().Add<Panel>();
+    Registry::Instance().Add<Lonely>();
     SceneManager::Register("ConsoleTest", BuildConsoleScene);
   }
   Console console;
@@ -183,6 +197,22 @@ TEST_F(ConsoleTest, CallsAndReadsByName) {
     ASSERT_TRUE(answer["ok"].get<bool>()) << c.line << " → " << answer.dump();
     EXPECT_EQ(answer["value"].dump(), c.value) << c.line;
   }
+}
+
+// A read must not change the game: before, "get DataManager" in a scene without one created it
+// and with it a first-run save.
+TEST_F(ConsoleTest, GetAndCallOnlyFindSingleInstancesAndNeverCreateOne) {
+  for (const char* line : {"get Lonely", "get Lonely.value", "call Lonely.Value"}) {
+    Json answer = Ask(line);
+    EXPECT_FALSE(answer["ok"].get<bool>()) << line;
+    EXPECT_EQ(answer["error"], "there is no Lonely in the scene") << line;
+  }
+  EXPECT_EQ(Scene::Current()->FindObjectOfType<Lonely>(true), nullptr);
+
+  Lonely* placed = Scene::Current()->CreateGameObject("placed")->AddComponent<Lonely>();
+  placed->gameObject()->SetActive(false);
+  EXPECT_EQ(Ask("get Lonely.value")["value"], 3) << "found while its object is hidden";
+  EXPECT_EQ(Ask("call Lonely.Value")["value"], 3);
 }
 
 TEST_F(ConsoleTest, BadCommandsSayWhatIsWrongAndTheConsoleCarriesOn) {

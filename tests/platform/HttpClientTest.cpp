@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoggedErrors.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace {
@@ -190,6 +191,7 @@ TEST(HttpClientTest, RequestsFromACallbackWaitForTheNextDelivery) {
 }
 
 TEST(HttpClientTest, AThrowingCallbackDoesNotEscape) {
+  ExpectLoggedError("a response handler failed");
   HttpClient client;
   bool after = false;
   client.Get("file:///x", [](const HttpResult&) { throw std::runtime_error("handler fault"); });

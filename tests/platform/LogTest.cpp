@@ -5,9 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/LoggedErrors.h"
+
 namespace {
 
 TEST(LogTest, SinkReceivesStreamedLinesWithLevels) {
+  ExpectLoggedError("key 'x' missing: 1.5");
   std::vector<std::pair<LogLevel, std::string>> lines;
   Log::SetQuiet(true);
   Log::SetSink([&](LogLevel level, const std::string& text) { lines.emplace_back(level, text); });
@@ -25,6 +28,7 @@ TEST(LogTest, SinkReceivesStreamedLinesWithLevels) {
 }
 
 TEST(LogTest, StderrLinesCarryTheLevel) {
+  ExpectLoggedError("hidden");
   ::testing::internal::CaptureStderr();
   Log::Warning("disk ", "full");
   std::string out = ::testing::internal::GetCapturedStderr();

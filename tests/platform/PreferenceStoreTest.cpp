@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ TEST_F(PreferenceStoreTest, AFolderThatCannotHoldTheFileIsRefused) {
 }
 
 TEST_F(PreferenceStoreTest, AFailedWriteKeepsTheOldValueAndSaysWhy) {
+  ExpectLoggedError("could not store key 'data'");
   auto store = OpenOrFail();
   ASSERT_TRUE(store);
   ASSERT_TRUE(store->SetString("data", "old"));
@@ -291,6 +293,7 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotOpenSaysWhatTheDatabaseSays) {
 }
 
 TEST_F(PreferenceStoreTest, AFailedReadIsNotAMissingKey) {
+  ExpectLoggedError("could not read key");
   auto store = OpenOrFail();
   ASSERT_TRUE(store);
   ASSERT_TRUE(store->SetString("save", "{\"cash\":1}"));

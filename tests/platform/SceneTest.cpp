@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,11 +187,12 @@ TEST_F(SceneTest, SingletonFindsThenCreatesAndForgetsDestroyedInstances) {
 TEST(EventTest, HandlersRunInSubscriptionOrderAndLateOnesWait) {
   Event<double> e;
   std::vector<std::string> seen;
-  e += [&](double v) { seen.push_back("first " + std::to_string(static_cast<int>(v))); };
-  e += [&](double) {
+  std::vector<Subscription> kept;
+  kept.push_back(e.Subscribe([&](double v) { seen.push_back("first " + std::to_string(static_cast<int>(v))); }));
+  kept.push_back(e.Subscribe([&](double) {
     seen.push_back("second");
-    e += [&](double) { seen.push_back("late"); };
-  };
+    if (kept.size() == 2) kept.push_back(e.Subscribe([&](double) { seen.push_back("late"); }));
+  }));
   e.Invoke(7);
   EXPECT_EQ(seen, (std::vector<std::string>{"first 7", "second"}));
   seen.clear();
@@ -200,15 +203,61 @@ TEST(EventTest, HandlersRunInSubscriptionOrderAndLateOnesWait) {
 TEST(EventTest, ClearDuringARaiseStopsTheRestAfterwards) {
   Event<> e;
   int n = 0;
-  e += [&] {
+  Subscription first = e.Subscribe([&] {
     ++n;
     e.Clear();
-  };
-  e += [&] { ++n; };
+  });
+  Subscription second = e.Subscribe([&] { ++n; });
   e.Invoke();
   e.Invoke();
   EXPECT_EQ(n, 1);
   EXPECT_EQ(e.Count(), 0u);
+}
+
+// A handler that outlives its subscriber is the fault handles exist for: each way a subscription
+// can end must stop its handler from then on, the others untouched.
+TEST(EventTest, ASubscriptionThatEndsStopsItsHandler) {
+  struct Case {
+    const char* name;
+    // Ends `mine` (or lets it go) between the first and second raise, or during the first.
+    std::function<void(Event<>&, std::optional<Subscription>&)> end;
+    bool duringRaise;
+  };
+  const Case cases[] = {
+      {"destroyed with its owner", [](Event<>&, std::optional<Subscription>& mine) { mine.reset(); }, false},
+      {"reset", [](Event<>&, std::optional<Subscription>& mine) { mine->Reset(); }, false},
+      {"moved over", [](Event<>&, std::optional<Subscription>& mine) { *mine = Subscription(); }, false},
+      {"destroyed by a handler of the same raise",
+       [](Event<>&, std::optional<Subscription>& mine) { mine.reset(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Event<> e;
+    int mineRuns = 0, otherRuns = 0;
+    std::optional<Subscription> mine;
+    Subscription ender = e.Subscribe([&] {
+      if (c.duringRaise && mine) c.end(e, mine);
+    });
+    mine.emplace(e.Subscribe([&] { ++mineRuns; }));
+    Subscription other = e.Subscribe([&] { ++otherRuns; });
+    e.Invoke();
+    if (!c.duringRaise) c.end(e, mine);
+    e.Invoke();
+    EXPECT_EQ(mineRuns, c.duringRaise ? 0 : 1);
+    EXPECT_EQ(otherRuns, 2);
+    EXPECT_EQ(e.Count(), 2u);
+  }
+}
+
+TEST(EventTest, AnEventGoneFirstLeavesItsSubscriptionsHarmless) {
+  Subscription kept;
+  {
+    Event<int> e;
+    kept = e.Subscribe([](int) {});
+    EXPECT_TRUE(kept.active());
+  }
+  EXPECT_FALSE(kept.active());
+  kept.Reset();  // touches nothing of the destroyed event
 }
 
 }  // namespace

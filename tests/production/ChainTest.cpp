@@ -165,7 +165,7 @@ TEST_F(ChainTest, TwoWaitersShareASmallStockAndTheLateOneServesNothing) {
 
   double before = data->database.cash;
   int deliveries = 0;
-  game->onCashChange += [&](double) { ++deliveries; };
+  Subscription counted = game->onCashChange.Subscribe([&](double) { ++deliveries; });
   Hall()->StartTransport();
   RunUntil([&] { return Elevator()->processCount == 2; });
   EXPECT_TRUE(Elevator()->productFX->activeSelf());
@@ -211,7 +211,7 @@ TEST_F(ChainTest, ManagersKeepEveryWorkerCycling) {
   AssignManager(Hall()->managerController, Location::Restaurant);
   double before = data->database.cash;
   std::vector<double> credits;
-  game->onCashChange += [&](double cash) { credits.push_back(cash); };
+  Subscription kept = game->onCashChange.Subscribe([&](double cash) { credits.push_back(cash); });
 
   int idleSightings = 0;
   int elevatorTrips = 0;
@@ -241,7 +241,7 @@ TEST_F(ChainTest, ManagersKeepEveryWorkerCycling) {
 TEST_F(ChainTest, IdleIncomeIsTheBottleneckOfTheManagedStages) {
   StartWorld([](Database& record) { AddKitchens(record, {0, 0}); });
   std::vector<double> idle;
-  game->onIdleCashChange += [&](double value) { idle.push_back(value); };
+  Subscription kept = game->onIdleCashChange.Subscribe([&](double value) { idle.push_back(value); });
   AssignManager(Elevator()->managerController, Location::Elevator);
   AssignManager(Hall()->managerController, Location::Restaurant);
   game->IdleCashCompute();  // no kitchen has a manager

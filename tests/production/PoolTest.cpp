@@ -88,7 +88,7 @@ TEST_F(PoolTest, DeliveriesCreateNothingOnceThePoolHasWarmedUp) {
   AssignManager(Elevator()->managerController, Location::Elevator);
   AssignManager(Hall()->managerController, Location::Restaurant);
   int deliveries = 0;
-  game->onCashChange += [&](double) { ++deliveries; };
+  Subscription counted = game->onCashChange.Subscribe([&](double) { ++deliveries; });
 
   Run(120);
   ASSERT_GT(deliveries, 10);

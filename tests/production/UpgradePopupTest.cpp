@@ -122,7 +122,7 @@ TEST_F(UpgradePopupTest, ABoughtFloorRemeasuresTheElevatorAndItsPopupComparesLik
                                   game->restaurant->managerController})
     post->hasManager = true;
   int idleChanges = 0;
-  game->onIdleCashChange += [&idleChanges](double) { ++idleChanges; };
+  Subscription counted = game->onIdleCashChange.Subscribe([&idleChanges](double) { ++idleChanges; });
   const GameProcess& process = *GameProcess::Instance();
   double lastIdle = -1;
   for (int kitchens : {2, 3, 6}) {
@@ -273,7 +273,7 @@ TEST_F(UpgradePopupTest, AStepThatCrossesNoBonusHidesTheDiamondsButStillPaysThem
 TEST_F(UpgradePopupTest, BuyingTenElevatorLevelsPaysThePriceAndRecomputesTheIdleIncome) {
   Start(1, 5000);
   int idleChanges = 0;
-  game->onIdleCashChange += [&idleChanges](double) { ++idleChanges; };
+  Subscription counted = game->onIdleCashChange.Subscribe([&idleChanges](double) { ++idleChanges; });
   Elevator()->ShowElevatorProperties();
   elevatorPopup->SelectUpgradeStep(10);
   TakeEvents();
