@@ -32,8 +32,8 @@ void OverviewItem::Initialize(ManagerProfile* target, Location location, double 
 }
 
 void OverviewItem::ShowPlace(int floor, bool limits) {
-  ManagerCard::Write(floorText, floor > 0 ? "Floor " + std::to_string(floor) : std::string());
-  ManagerCard::SetActive(limitMark, limits);
+  Write(floorText, floor > 0 ? "Floor " + std::to_string(floor) : std::string());
+  ::Show(limitMark, limits);
 }
 
 void OverviewItem::ManagerActivate() {

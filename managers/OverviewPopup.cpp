@@ -69,7 +69,7 @@ void OverviewPopup::Show() {
                     floor->kitchenData->level);
     place(before, floor->kitchenData->floor + 1, Location::Kitchen);  // players count floors from 1
   }
-  ManagerCard::SetActive(kitchenLimitMark, limit == Location::Kitchen);
+  ::Show(kitchenLimitMark, limit == Location::Kitchen);
   // The total is the kitchens' figure of the bottleneck, so the two can never disagree.
   double total = game ? game->FindBottleneck().kitchenExtraction : 0;
   Write(totalExtractionText, GameUtilities::Currencies::Convert(total) + "/s");

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 class Text;
 
@@ -14,6 +15,7 @@ class EarningsMeter : public Component {
   static constexpr int kWindow = 10;  // seconds measured, one bucket each
   Text* readout = nullptr;  // borrowed; "12/s"
   float refreshSeconds = 0.5f;
+  Subscription delivered;  // the restaurant's deliveries, set when the scene is built
 
   void Update(float dt) override;
   // A delivery of `cash` just credited.

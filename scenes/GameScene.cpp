@@ -271,9 +271,9 @@ void BuildGameScene(Scene& scene) {
   scroll->hallButton = screen.hall->gameObject();
   auto* meter = scene.CreateGameObject("EarningsMeter")->AddComponent<EarningsMeter>();
   meter->readout = screen.earnings;
-  chain.restaurant->onDelivered += [m = ComponentRef<EarningsMeter>(meter)](double cash) {
+  meter->delivered = chain.restaurant->onDelivered.Subscribe([m = ComponentRef<EarningsMeter>(meter)](double cash) {
     if (EarningsMeter* live = m.get()) live->Add(cash);
-  };
+  });
   screen.hall->BindClick(scroll, "ScrollToHall");
   CoinItemPool* coins = BuildCoinBurst(scene, camera);
   BuildPopups(scene, screen, game, chain, coins);

@@ -256,8 +256,8 @@ TEST_F(AnimationTest, AHandlerAddedLateHearsOnlyWhatComesAfterIt) {
   quiet->SetAnimation(0, "push", true);
   for (int i = 0; i < 20; ++i) scene.Step(kDt);  // 2.5 s: two passes and a half, unheard
   std::vector<std::string> heard;
-  quiet->onEvent += [&](TrackEntry*, const std::string& name) { heard.push_back(name); };
-  quiet->complete += [&](TrackEntry*) { heard.push_back("complete"); };
+  Subscription heardEvents = quiet->onEvent.Subscribe([&](TrackEntry*, const std::string& name) { heard.push_back(name); });
+  Subscription heardCompletes = quiet->complete.Subscribe([&](TrackEntry*) { heard.push_back("complete"); });
   for (int i = 0; i < 6; ++i) scene.Step(kDt);  // to 3.25 s
   EXPECT_EQ(heard, (std::vector<std::string>{"Move End", "complete", "Move Start"}));
 }

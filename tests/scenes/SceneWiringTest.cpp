@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,10 @@ TEST_F(SceneWiringTest, EveryButtonRunsAnOperationThatExists) {
       ASSERT_NE(bound.type, nullptr) << "bound to a component the registry does not know";
       auto method = bound.type->methods.find(binding.operation);
       ASSERT_NE(method, bound.type->methods.end()) << bound.type->name << " has no such operation";
-      EXPECT_EQ(method->second.arity, binding.args.size()) << "wrong number of arguments";
+      bool arityFound = false;
+      for (const TypeBinding::MethodInfo& overload : method->second)
+        arityFound = arityFound || overload.arity == binding.args.size();
+      EXPECT_TRUE(arityFound) << "no overload takes " << binding.args.size() << " argument(s)";
     }
   }
 }
