@@ -1,6 +1,7 @@
 #include "expansion/RestaurantMap.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/DataManager.h"
 #include "core/GameManager.h"
@@ -15,16 +16,6 @@
 #include "services/SoundManager.h"
 #include "services/Tracking.h"
 
-namespace {
-
-void SetShown(GameObject* object, bool value) {
-  if (object) object->SetActive(value);
-}
-
-void Write(Text* text, const std::string& content) { GameUtilities::String::ToText(text, content); }
-
-}  // namespace
-
 void RestaurantMap::Awake() { instance = this; }
 
 void RestaurantMap::OnDestroy() {
@@ -34,12 +25,11 @@ void RestaurantMap::OnDestroy() {
 void RestaurantMap::Start() {
   GameManager* game = GameManager::Instance();
   if (game && !subscribed_) {
-    // The map lives as long as the scene, as the manager's events do.
-    game->onCashChange += [this](double cash) { RefreshOffer(cash); };
-    game->onKitchenUnlocked += [this] { Refresh(); };
+    cashChange_ = game->onCashChange.Subscribe([this](double cash) { RefreshOffer(cash); });
+    kitchenUnlocked_ = game->onKitchenUnlocked.Subscribe([this] { Refresh(); });
     subscribed_ = true;
   }
-  SetShown(popup, false);
+  ::Show(popup, false);
   Refresh();
 }
 
@@ -76,13 +66,13 @@ bool RestaurantMap::CanOpen() const {
 
 void RestaurantMap::Show() {
   Refresh();
-  SetShown(popup, true);
+  ::Show(popup, true);
   SoundManager::Instance()->Play("Popup");
   if (Tracking::instance) Tracking::instance->UI_Interaction("RestaurantMap", "Show");
 }
 
 void RestaurantMap::Hide() {
-  SetShown(popup, false);
+  ::Show(popup, false);
   if (Tracking::instance) Tracking::instance->UI_Interaction("RestaurantMap", "ClosePopup");
 }
 
@@ -93,7 +83,7 @@ void RestaurantMap::Refresh() {
   for (size_t i = 0; i < rows.size(); ++i) {
     Row& row = rows[i];
     bool visible = static_cast<int>(i) < owned;
-    SetShown(row.root, visible);
+    ::Show(row.root, visible);
     if (!visible) continue;
     const Restaurant& restaurant = record->restaurant[i];
     bool current = static_cast<int>(i) == record->targetRestaurant;
@@ -101,16 +91,16 @@ void RestaurantMap::Refresh() {
     Write(row.floors, std::to_string(restaurant.kitchen.size()) + "/" + std::to_string(config->kitchen.maxFloor) +
                           " floors");
     Write(row.idleCash, GameUtilities::Currencies::Convert(restaurant.idleCash) + "/s");
-    SetShown(row.travel ? row.travel->gameObject() : nullptr, !current);
-    SetShown(row.here, current);
+    ::Show(row.travel ? row.travel->gameObject() : nullptr, !current);
+    ::Show(row.here, current);
   }
-  SetShown(mapButton, owned > 1);
+  ::Show(mapButton, owned > 1);
   RefreshOffer(record->cash);
 }
 
 void RestaurantMap::RefreshOffer(double cash) {
   bool open = CanOpen();
-  SetShown(offer, open);
+  ::Show(offer, open);
   if (!open) return;
   const Configuration::City* next = NextCity();
   Write(offerName, next->name);

@@ -11,6 +11,7 @@
 
 #include "core/Configuration.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 class Button;
 class GameObject;
@@ -99,4 +100,6 @@ class RestaurantMap : public Component {
   void RefreshOffer(double cash);
   void Leave(int index, bool bought);
   bool subscribed_ = false;
+  Subscription cashChange_;
+  Subscription kitchenUnlocked_;
 };
