@@ -325,6 +325,7 @@ void Renderer::DrawText(const Text& text, const Rect& rect, float tint) {
   request.bold = text.bold;
   request.outline = text.outline;
   request.align = text.alignment;
+  request.minPixelSize = static_cast<int>(std::lround(Text::kMinReadableSize * canvasScale_ * pixelScale_));
   TextCache::Block block = text_->Get(request);
   if (!block.texture) return;
 

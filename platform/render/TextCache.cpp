@@ -88,7 +88,7 @@ TextCache::~TextCache() {
 
 TextCache::KeyView TextCache::ViewOf(const TextRequest& r) {
   int flags = (r.bold ? 1 : 0) | (r.outline ? 2 : 0) | static_cast<int>(r.align) << 2;
-  return {r.text, r.pixelSize, r.boxWidth, r.boxHeight, r.rgb, r.outline ? r.outlineRgba : 0, flags};
+  return {r.text, r.pixelSize, r.boxWidth, r.boxHeight, r.rgb, r.outline ? r.outlineRgba : 0, flags, r.minPixelSize};
 }
 
 TextCache::Block TextCache::Get(const TextRequest& request) {
@@ -101,7 +101,7 @@ TextCache::Block TextCache::Get(const TextRequest& request) {
   Block block = Render(request);
   // Kept even when empty, so a text of only spaces is not laid out again every frame.
   entries_.emplace(Key{std::string(view.text), view.pixelSize, view.boxWidth, view.boxHeight, view.rgb,
-                       view.outlineRgba, view.flags},
+                       view.outlineRgba, view.flags, view.minPixelSize},
                    Entry{block, frame_});
   return block;
 }
@@ -130,9 +130,12 @@ TextCache::Block TextCache::Render(const TextRequest& request) {
 
 // The largest size, up to the requested one, whose wrapped lines fit the box (lines_ holds the
 // layout at that size).
-int TextCache::Fit(const TextRequest& request, const std::vector<TextRun>& runs, TTF_Font* font) {
+int TextCache::Fit(const TextRequest& request, const std::vector<TextRun>& runs, TTF_Font* font, bool* fits) {
   int pixelSize = request.pixelSize;
-  int minSize = std::max(6, pixelSize / 4);
+  // Below the readable minimum a text keeps wrapping at words and overhangs its box rather than
+  // turning to specks; the layouts are sized so that game texts never get there.
+  int minSize = request.minPixelSize > 0 ? std::min(pixelSize, request.minPixelSize) : std::max(6, pixelSize / 4);
+  if (fits) *fits = false;
   auto measure = [font](std::string_view text) { return TextWidth(font, text); };
   int laidOutAt = 0;
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -145,7 +148,9 @@ int TextCache::Fit(const TextRequest& request, const std::vector<TextRun>& runs,
     for (const TextLine& line : lines_) widest = std::max(widest, line.width);
     int height = static_cast<int>(lines_.size() - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font) + outline;
     bool tallEnough = lines_.size() <= 1 || height <= request.boxHeight;
-    if ((wordsFit && widest <= room && tallEnough) || pixelSize <= minSize) break;
+    bool fitsHere = wordsFit && widest <= room && tallEnough;
+    if (fits) *fits = fitsHere;
+    if (fitsHere || pixelSize <= minSize) break;
     // Width shrinks about linearly with the size; height needs a gentler step since fewer lines follow.
     float ratio = widest > room && widest > 0 ? static_cast<float>(room) / widest : 0.92f;
     if (!tallEnough) ratio = std::min(ratio, std::sqrt(static_cast<float>(request.boxHeight) / height));
@@ -157,6 +162,14 @@ int TextCache::Fit(const TextRequest& request, const std::vector<TextRun>& runs,
     TextLayout::Wrap(runs, request.boxWidth - (request.outline ? 2 * OutlinePixels(pixelSize) : 0), measure, lines_);
   }
   return pixelSize;
+}
+
+TextCache::Fitting TextCache::Measure(const TextRequest& request) {
+  if (!hasFonts() || request.pixelSize <= 0) return {};
+  std::vector<TextRun> runs = ParseRichText(request.text);
+  Fitting fitting;
+  fitting.pixelSize = Fit(request, runs, fonts_[request.bold ? 1 : 0], &fitting.fits);
+  return fitting;
 }
 
 SDL_Surface* TextCache::Compose(const TextRequest& request, const std::vector<TextRun>& runs, TTF_Font* font,

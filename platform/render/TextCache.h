@@ -28,6 +28,7 @@ struct TextRequest {
   bool bold = true;
   bool outline = false;
   TextAlign align = TextAlign::Center;
+  int minPixelSize = 0;  // the font never shrinks below this (or the requested size); 0: a quarter
 };
 
 class TextCache {
@@ -43,6 +44,13 @@ class TextCache {
   ~TextCache();
 
   Block Get(const TextRequest& request);
+  // The size a block would be laid out at, and whether it fits its box at that size. Renders
+  // nothing, so it also works without a renderer.
+  struct Fitting {
+    int pixelSize = 0;
+    bool fits = true;
+  };
+  Fitting Measure(const TextRequest& request);
   // Frees blocks not drawn for a while, and the oldest beyond the cap.
   void EndFrame();
   // Drops every block (the render device was reset and their textures are gone).
@@ -60,18 +68,18 @@ class TextCache {
     std::string_view text;
     int pixelSize, boxWidth, boxHeight;
     uint32_t rgb, outlineRgba;
-    int flags;
-    auto Tie() const { return std::tie(text, pixelSize, boxWidth, boxHeight, rgb, outlineRgba, flags); }
+    int flags, minPixelSize;
+    auto Tie() const { return std::tie(text, pixelSize, boxWidth, boxHeight, rgb, outlineRgba, flags, minPixelSize); }
   };
   struct Key {
     std::string text;
     int pixelSize, boxWidth, boxHeight;
     uint32_t rgb, outlineRgba;
-    int flags;
+    int flags, minPixelSize;
   };
   struct KeyLess {
     using is_transparent = void;
-    static KeyView View(const Key& k) { return {k.text, k.pixelSize, k.boxWidth, k.boxHeight, k.rgb, k.outlineRgba, k.flags}; }
+    static KeyView View(const Key& k) { return {k.text, k.pixelSize, k.boxWidth, k.boxHeight, k.rgb, k.outlineRgba, k.flags, k.minPixelSize}; }
     static KeyView View(const KeyView& k) { return k; }
     template <class A, class B>
     bool operator()(const A& a, const B& b) const { return View(a).Tie() < View(b).Tie(); }
@@ -83,7 +91,7 @@ class TextCache {
 
   static KeyView ViewOf(const TextRequest& r);
   Block Render(const TextRequest& request);
-  int Fit(const TextRequest& request, const std::vector<TextRun>& runs, TTF_Font* font);
+  int Fit(const TextRequest& request, const std::vector<TextRun>& runs, TTF_Font* font, bool* fits = nullptr);
   SDL_Surface* Compose(const TextRequest& request, const std::vector<TextRun>& runs, TTF_Font* font, int pixelSize);
   static int OutlinePixels(int pixelSize);
 

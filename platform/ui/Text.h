@@ -17,4 +17,8 @@ class Text : public Graphic {
   bool bold = true;
   bool outline = false;
   Color outlineColor = Color::Black();
+
+  // A text shrinks to fit its box, but not below this (canvas units: pixels at 540 × 960), the
+  // smallest that still reads on a phone held at arm's length, about 60 % of a 24 body.
+  static constexpr float kMinReadableSize = 14;
 };

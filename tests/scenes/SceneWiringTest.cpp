@@ -1,16 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "GameSceneFixture.h"
+#include "expansion/OfflinePopup.h"
+#include "expansion/ShopManager.h"
+#include "managers/ManagerPopup.h"
+#include "managers/OverviewPopup.h"
 #include "platform/GameObject.h"
+#include "production/ElevatorPopup.h"
+#include "production/KitchenPopup.h"
+#include "production/RestaurantPopup.h"
 #include "platform/Registry.h"
 #include "platform/Singleton.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/render/TextCache.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Image.h"
 
 namespace scenes_test {
@@ -85,6 +99,67 @@ TEST_F(SceneWiringTest, AMinuteOfPlayCreatesNothingByLookup) {
     Frames(60);
   }
   EXPECT_EQ(SingletonsCreatedByLookup(), std::vector<std::string>{});
+}
+
+// At 540 × 960 no text on screen has to shrink below the readable minimum to fit its box, with
+// several floors, long prices and each popup open in turn.
+TEST_F(SceneWiringTest, EveryScreenTextFitsAtAReadableSize) {
+  GameManager* game = StartWithFloors(6);
+  game->SetCash(1e15);  // long prices, the widest numbers a player sees
+  Frames(2);
+  TextCache measurer(nullptr);
+  ASSERT_TRUE(measurer.hasFonts());
+  size_t measured = 0;
+  auto measureShown = [&](const std::string& state) {
+    SCOPED_TRACE(state);
+    for (Text* text : Scene::Current()->FindObjectsOfType<Text>(true)) {
+      Canvas* canvas = text->gameObject()->GetComponentInParent<Canvas>();
+      auto* rect = text->GetComponent<RectTransform>();
+      if (!canvas || canvas->renderMode != RenderMode::ScreenSpace || !rect || text->text.empty()) continue;
+      if (!text->gameObject()->activeInHierarchy() && state != "every text built") continue;
+      Rect box = rect->rectInCanvas();
+      TextRequest request;
+      request.text = text->text;
+      request.pixelSize = static_cast<int>(std::lround(text->fontSize));
+      request.boxWidth = static_cast<int>(std::lround(box.width));
+      request.boxHeight = static_cast<int>(std::lround(box.height));
+      request.bold = text->bold;
+      request.outline = text->outline;
+      request.minPixelSize = static_cast<int>(Text::kMinReadableSize);
+      TextCache::Fitting fitting = measurer.Measure(request);
+      EXPECT_TRUE(fitting.fits) << PathOf(text->gameObject()) << ": \"" << text->text << "\" at "
+                                << text->fontSize << " in " << box.width << " x " << box.height;
+      ++measured;
+    }
+  };
+  auto* scene = Scene::Current();
+  KitchenController* kitchen = game->kitchenController.back();
+  struct Case {
+    const char* state;
+    std::function<void()> open;
+  };
+  for (const Case& c : {
+           Case{"the floors", [] {}},
+           Case{"shop", [&] { scene->FindObjectOfType<ShopManager>()->ShowPopup(true); }},
+           Case{"overview", [&] { scene->FindObjectOfType<OverviewPopup>()->Show(); }},
+           Case{"kitchen upgrades", [&] { scene->FindObjectOfType<KitchenPopup>()->Show(kitchen); }},
+           Case{"elevator upgrades", [&] { scene->FindObjectOfType<ElevatorPopup>()->Show(); }},
+           Case{"restaurant upgrades", [&] { scene->FindObjectOfType<RestaurantPopup>()->Show(); }},
+           Case{"manager roster", [&] { scene->FindObjectOfType<ManagerPopup>()->Show(kitchen); }},
+           Case{"offline income", [&] {
+              auto* offline = scene->FindObjectOfType<OfflinePopup>();
+              offline->offlineCashGain = 123456789;
+              offline->Show();
+            }},
+           Case{"boost", [&] { Tap(OnScreen(scene->Find("MainScreen")->Find("BoostButton"))); }},
+           Case{"settings", [&] { Tap(OnScreen(scene->Find("MainScreen")->Find("BottomBar/SettingsButton"))); }},
+       }) {
+    c.open();
+    Frames(3);
+    measureShown(c.state);
+  }
+  measureShown("every text built");
+  EXPECT_GT(measured, 500u);
 }
 
 }  // namespace
