@@ -66,6 +66,14 @@ class FreeDiamondsTest : public RewardsWorld {
     freeCoin = MakePanel(*world);
     RunUntilAnswered();
   }
+  // Today's free claim is already taken and the time service agrees with the device clock.
+  void StartWithTodaysClaimTaken() {
+    StartWorld();
+    Saved().free = false;
+    Saved().lastTimeGetFree = Ago(0);
+    NetworkTimeAt(Clock::LocalNow());
+    Start();
+  }
 
   FreeCoinData& Saved() { return Record().freeCashData; }
   bool Shown(GameObject* o) const { return o->activeSelf(); }
@@ -260,11 +268,7 @@ TEST_F(FreeDiamondsTest, TheClaimIsStampedWithTheNetworksTimeSoAClockMovedAheadG
 }
 
 TEST_F(FreeDiamondsTest, VideosPayUpToTheLimitThenCoolDown) {
-  StartWorld();
-  Saved().free = false;
-  Saved().lastTimeGetFree = Ago(0);
-  NetworkTimeAt(Clock::LocalNow());
-  Start();
+  StartWithTodaysClaimTaken();
   int diamonds = Record().diamond;
 
   // Four videos asked for in one window: the handler of the fourth finds the limit reached.
@@ -293,11 +297,7 @@ TEST_F(FreeDiamondsTest, VideosPayUpToTheLimitThenCoolDown) {
 }
 
 TEST_F(FreeDiamondsTest, AVideoNotWatchedToTheEndPaysNothingAndUsesNoVideo) {
-  StartWorld();
-  Saved().free = false;
-  Saved().lastTimeGetFree = Ago(0);
-  NetworkTimeAt(Clock::LocalNow());
-  Start();
+  StartWithTodaysClaimTaken();
   int diamonds = Record().diamond;
   for (ShowResult outcome : {ShowResult::Skipped, ShowResult::Failed}) {
     SCOPED_TRACE(std::string(EnumName(outcome)));

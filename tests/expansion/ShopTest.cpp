@@ -263,7 +263,7 @@ TEST_F(ShopTest, BuyButtonsTheDiamondsCannotPayLookUnaffordableAndStillWarn) {
     notification->HideWarning();
     ASSERT_TRUE(buy->Click());
     EXPECT_EQ(notification->warningPopup->activeSelf(), !affordable);
-    if (!affordable) EXPECT_EQ(notification->warning->text, "Not Enough Diamond");
+    if (!affordable) { EXPECT_EQ(notification->warning->text, "Not Enough Diamond"); }
   }
 }
 

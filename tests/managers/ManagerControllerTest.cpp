@@ -311,7 +311,7 @@ TEST_F(ManagerControllerTest, ResumeCatchesTheSkillUpFromTheWallClock) {
     EXPECT_EQ(manager->IsRunning(manager->cooldown), c.state == ManagerState::Cooldown);
     EXPECT_FALSE(cashEvents.empty()) << "prices follow the reduction";
     Run(1);
-    if (c.remaining > 0) EXPECT_EQ(p.remainingTime, c.remaining - 1) << "one countdown goes on";
+    if (c.remaining > 0) { EXPECT_EQ(p.remainingTime, c.remaining - 1) << "one countdown goes on"; }
     manager->ManagerUnassign();
   }
 }

@@ -90,7 +90,7 @@ TEST_F(ManagersUiTest, EveryRunningBoostHasASlotInsideThePopup) {
     for (size_t i = 0; i < shown.size(); ++i) {
       EXPECT_GE(shown[i].x, inside.x);
       EXPECT_LE(shown[i].x + shown[i].width, inside.x + inside.width);
-      if (i > 0) EXPECT_GE(shown[i].x, shown[i - 1].x + shown[i - 1].width) << "slots never overlap";
+      if (i > 0) { EXPECT_GE(shown[i].x, shown[i - 1].x + shown[i - 1].width) << "slots never overlap"; }
     }
   }
 }

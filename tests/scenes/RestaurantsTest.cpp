@@ -68,7 +68,7 @@ TEST_F(RestaurantsTest, OnlyAFullTowerOffersTheNextRestaurantAndOnlyEnoughCashBu
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->offer->activeSelf(), c.offered);
     EXPECT_FALSE(map->mapButton->activeSelf()) << "one restaurant needs no map";
-    if (c.offered) EXPECT_EQ(map->offerName->text, Config().cities[1].name);
+    if (c.offered) { EXPECT_EQ(map->offerName->text, Config().cities[1].name); }
     map->OpenRestaurant();
     Frames(2);
     EXPECT_EQ(Live().restaurant.size(), c.bought ? 2u : 1u);
