@@ -39,6 +39,7 @@
 #include "production/RestaurantController.h"
 #include "scenes/ProductionPrefabs.h"
 #include "bench/AllocationCounter.h"
+#include "scenes/TowerBuilder.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ class Tower {
   void Build() {
     DataManager* data = DataManager::Instance();
     Fill(data->database);
-    game = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    game = CreateGameManager(scene);
     for (Text** text : {&game->idleCashText, &game->mainScreenCash, &game->shopScreenCash, &game->mainScreenDiamond,
                         &game->shopScreenDiamond})
       *text = scene.CreateGameObject("Balance", game->gameObject())->AddComponent<Text>();

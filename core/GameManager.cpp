@@ -5,19 +5,12 @@
 
 #include "core/DataManager.h"
 #include "core/GameUtilities.h"
+#include "core/RestaurantBuilder.h"
 #include "core/Rounding.h"
 #include "core/SaturatingMath.h"
-#include "expansion/BarrierController.h"
-#include "managers/BoostManager.h"
-#include "managers/ManagerController.h"
 #include "platform/Application.h"
 #include "platform/Check.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "production/ElevatorController.h"
-#include "production/KitchenController.h"
-#include "production/RestaurantController.h"
 
 namespace {
 
@@ -39,77 +32,24 @@ void GameManager::Start() {
   // The saved idle income is shown until the next IdleCashCompute; it is not recomputed here.
   if (Restaurant* current = CurrentRestaurant()) ShowIdleCash(current->idleCash);
 
-  InitKitchen();
-  InitElevator();
-  InitRestaurant();
-  InitManager();
-  if (barrier) barrier->Initialize();
-  if (boostManager) boostManager->Initialize();
-
+  BuildLocations();
   onCashChange.Invoke(database->cash);
 }
 
-KitchenController* GameManager::CreateFloor(int floor) {
-  REQUIRE_OR_RETURN_VALUE(kitchenTemplate && kitchenContent, nullptr,
-                          "GameManager has no kitchenTemplate or kitchenContent; no kitchen floor is built");
-  GameObject* object = scene()->Instantiate(kitchenTemplate, kitchenContent->gameObject());
-  object->SetSiblingIndex(1);
-  object->transform()->localPosition = {0, floorDistance * static_cast<float>(floor), 0};
-  auto* kitchen = object->GetComponent<KitchenController>();
-  if (!kitchen) Log::Error("the kitchen template '", kitchenTemplate.name, "' carries no KitchenController");
-  return kitchen;
+void GameManager::BuildLocations() {
+  RestaurantBuilder* builder = Builder();
+  // A manager of the balances alone, with nothing to build, needs no builder.
+  REQUIRE_OR_RETURN(builder || !HasLocations(), "GameManager has locations to build but no RestaurantBuilder "
+                                                "beside it; create it with CreateGameManager (scenes/TowerBuilder.h)");
+  if (builder) builder->Build(*this, CurrentRestaurant());
 }
 
-void GameManager::InitKitchen() {
-  kitchenController.clear();
-  Restaurant* current = CurrentRestaurant();
-  if (!current) return;
-  for (KitchenData& record : current->kitchen) {
-    KitchenController* kitchen = CreateFloor(static_cast<int>(kitchenController.size()));
-    if (!kitchen) return;
-    kitchen->kitchenData = &record;  // the saved record itself
-    kitchen->Initialize();
-    kitchenController.push_back(kitchen);
-  }
-}
+RestaurantBuilder* GameManager::Builder() const { return GetComponent<RestaurantBuilder>(); }
 
-void GameManager::InitElevator() {
+bool GameManager::HasLocations() const {
   Restaurant* current = CurrentRestaurant();
-  if (!elevator || !current) return;
-  elevator->elevatorData = &current->elevator;
-  elevator->kitchenController = &kitchenController;  // this very list: later floors are seen too
-  elevator->Initialize();
-}
-
-void GameManager::InitRestaurant() {
-  Restaurant* current = CurrentRestaurant();
-  if (!restaurant || !current) return;
-  restaurant->restaurantData = &current->restaurant;
-  restaurant->Initialize();
-}
-
-void GameManager::InitManager() {
-  Restaurant* current = CurrentRestaurant();
-  if (!current) return;
-  for (ManagerProfile& profile : current->profile) {
-    if (!profile.assign) continue;
-    ManagerController* post = nullptr;
-    switch (profile.location) {
-      case Location::Kitchen:
-        if (profile.kitchenFloor >= 0 && profile.kitchenFloor < static_cast<int>(kitchenController.size()))
-          post = kitchenController[profile.kitchenFloor]->managerController;
-        break;
-      case Location::Elevator: post = elevator ? elevator->managerController : nullptr; break;
-      case Location::Restaurant: post = restaurant ? restaurant->managerController : nullptr; break;
-    }
-    if (!post) {
-      Log::Error("an assigned manager has no post in this scene (", EnumName(profile.location), " floor ",
-                 profile.kitchenFloor, "); it waits unassigned");
-      continue;
-    }
-    post->managerProfile = &profile;
-    post->ManagerAssign();
-  }
+  return (current && !current->kitchen.empty()) || !kitchenController.empty() || elevator || restaurant ||
+         barrier || boostManager;
 }
 
 Restaurant* GameManager::CurrentRestaurant() const {
@@ -171,51 +111,49 @@ void GameManager::StoreIdleCash(double idleCash) {
 }
 
 void GameManager::IdleCashCompute() {
-  auto managed = [](const ManagerController* m) { return m && m->hasManager; };
-  bool elevatorManaged = elevator && managed(elevator->managerController);
-  bool restaurantManaged = restaurant && managed(restaurant->managerController);
-  double kitchens = 0;
-  for (const KitchenController* kitchen : kitchenController)
-    if (managed(kitchen->managerController)) kitchens += kitchen->kitchenProperties.totalExtraction;
-  StoreIdleCash(ComputeIdleCash(elevatorManaged, restaurantManaged, kitchens,
-                                elevator ? elevator->elevatorProperties.transportation : 0,
-                                restaurant ? restaurant->restaurantProperties.transportation : 0));
+  RestaurantBuilder* builder = Builder();
+  RestaurantBuilder::Figures figures = builder ? builder->Measure(*this) : RestaurantBuilder::Figures{};
+  StoreIdleCash(ComputeIdleCash(figures.elevatorManaged, figures.restaurantManaged, figures.managedKitchenExtraction,
+                                figures.elevatorTransportation, figures.restaurantTransportation));
 }
 
 Bottleneck GameManager::FindBottleneck() const {
-  double kitchens = 0;
-  for (const KitchenController* kitchen : kitchenController)
-    if (kitchen && kitchen->kitchenData) kitchens += kitchen->kitchenProperties.totalExtraction;
-  return GameProcess::GetBottleneck(kitchens, elevator ? elevator->elevatorProperties.transportation : 0,
-                                    restaurant ? restaurant->restaurantProperties.transportation : 0);
+  RestaurantBuilder* builder = Builder();
+  RestaurantBuilder::Figures figures = builder ? builder->Measure(*this) : RestaurantBuilder::Figures{};
+  return GameProcess::GetBottleneck(figures.kitchenExtraction, figures.elevatorTransportation,
+                                    figures.restaurantTransportation);
 }
 
 void GameManager::UnlockKitchen() {
   if (!database) database = DataManagerRecord();
   Restaurant* current = CurrentRestaurant();
   if (!current) return;
-  KitchenController* kitchen = CreateFloor(static_cast<int>(kitchenController.size()));
-  if (!kitchen) return;
-  // While it initialises the new floor is in neither list; it works on this record meanwhile.
-  KitchenData record{1, static_cast<int>(current->kitchen.size()), 0};
-  kitchen->kitchenData = &record;
-  kitchen->Initialize();
-  kitchen->kitchenData = &current->kitchen.push_back(record);  // from now on the saved record itself
-  kitchenController.push_back(kitchen);
-  if (barrier) barrier->Refresh();
-  if (kitchenController.size() == 1 && elevator && elevator->managerController &&
-      elevator->managerController->hasManager)
-    elevator->StartTransport();
+  RestaurantBuilder* builder = Builder();
+  REQUIRE_OR_RETURN(builder, "GameManager has no RestaurantBuilder beside it; no kitchen floor is built");
+  if (!builder->AddFloor(*this, *current)) return;
   onKitchenUnlocked.Invoke();
 }
 
 std::vector<Component*> GameManager::KitchenComponents() const {
-  return std::vector<Component*>(kitchenController.begin(), kitchenController.end());
+  RestaurantBuilder* builder = Builder();
+  return builder ? builder->Parts(*this).kitchens : std::vector<Component*>{};
 }
-Component* GameManager::ElevatorComponent() const { return elevator; }
-Component* GameManager::RestaurantComponent() const { return restaurant; }
-Component* GameManager::BarrierComponent() const { return barrier; }
-Component* GameManager::BoostManagerComponent() const { return boostManager; }
+Component* GameManager::ElevatorComponent() const {
+  RestaurantBuilder* builder = Builder();
+  return builder ? builder->Parts(*this).elevator : nullptr;
+}
+Component* GameManager::RestaurantComponent() const {
+  RestaurantBuilder* builder = Builder();
+  return builder ? builder->Parts(*this).restaurant : nullptr;
+}
+Component* GameManager::BarrierComponent() const {
+  RestaurantBuilder* builder = Builder();
+  return builder ? builder->Parts(*this).barrier : nullptr;
+}
+Component* GameManager::BoostManagerComponent() const {
+  RestaurantBuilder* builder = Builder();
+  return builder ? builder->Parts(*this).boostManager : nullptr;
+}
 
 bool GameManager::IsDoneTutorial(int index) {
   const Database* record = DataManagerRecord();

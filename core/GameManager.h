@@ -2,6 +2,10 @@
 // The central object of the game scene: takes the saved record, builds the restaurant from it on
 // its first frame, and is the only writer of the two balances. Every cash change raises
 // onCashChange with the new balance; every idle-income change raises onIdleCashChange.
+//
+// The locations live in folders above core/, so the building and the reading of them is done by
+// the RestaurantBuilder on the same object (added with GameManager by scenes/TowerBuilder.h);
+// this class only holds them.
 
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@ class BoostManager;
 class Button;
 class ElevatorController;
 class KitchenController;
+class RestaurantBuilder;
 class RestaurantController;
 class Text;
 class Transform;
@@ -113,12 +118,8 @@ class GameManager : public Singleton<GameManager> {
   Restaurant* CurrentRestaurant() const;
   void ShowBalances();
   void ShowIdleCash(double idleCash);
-  // Start-up steps, in order.
-  void InitKitchen();
-  void InitElevator();
-  void InitRestaurant();
-  void InitManager();
-  // A new floor from kitchenTemplate under kitchenContent, directly after the container's first
-  // child, placed floorDistance above the floor below it. Null when the scene lacks a part.
-  KitchenController* CreateFloor(int floor);
+  void BuildLocations();
+  RestaurantBuilder* Builder() const;
+  // Something the builder would build or read: a saved floor or a location reference.
+  bool HasLocations() const;
 };

@@ -34,6 +34,7 @@
 #include "scenes/RestaurantLook.h"
 #include "scenes/RewardsUi.h"
 #include "scenes/ServicesUi.h"
+#include "scenes/TowerBuilder.h"
 #include "scenes/TowerLayout.h"
 #include "scenes/TowerScroll.h"
 #include "scenes/UpgradePopupsUi.h"
@@ -256,7 +257,7 @@ void BuildGameScene(Scene& scene) {
   GameObject* dialogs = UI::ScreenCanvas(scene, "Dialogs", kDialogOrder);
   Rating* rating = BuildRating(scene, dialogs);
   BuildNotification(scene, dialogs);
-  auto* game = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+  GameManager* game = CreateGameManager(scene);
 
   Tower tower = BuildTower(scene, camera);
   scroll->tower = tower.layout;

@@ -14,6 +14,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/ui/Text.h"
+#include "tests/support/LoggedErrors.h"
 #include "tests/support/TestPreferences.h"
 
 namespace {
@@ -126,6 +127,19 @@ TEST_F(GameManagerTest, TutorialStepsAreAppendedWithoutADuplicateCheck) {
   EXPECT_TRUE(GameManager::IsDoneTutorial(3));
   EXPECT_FALSE(GameManager::IsDoneTutorial(4));
   EXPECT_EQ(data->database.tutorialCompleted, (std::vector<int>{3, 3}));
+}
+
+// The locations are built by a RestaurantBuilder beside GameManager; a manager of the balances
+// alone (the fixture's) needs none, but one with floors to build and no builder is a wiring fault.
+TEST_F(GameManagerTest, FloorsToBuildWithoutABuilderAreAWiringFault) {
+  data->database.restaurant[0].kitchen.push_back({1, 0, 0});
+  auto* bare = scene.CreateGameObject("Bare")->AddComponent<GameManager>();
+  ExpectLoggedError("no RestaurantBuilder");
+  scene.Step(1.0 / 60);
+  ExpectLoggedError("no RestaurantBuilder");
+  bare->UnlockKitchen();
+  EXPECT_EQ(data->database.restaurant[0].kitchen.size(), 1u);
+  EXPECT_TRUE(bare->kitchenController.empty());
 }
 
 }  // namespace

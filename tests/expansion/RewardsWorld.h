@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "production/CoinItem.h"
 #include "production/CoinItemPool.h"
+#include "scenes/TowerBuilder.h"
 #include "services/AdsControl.h"
 #include "services/Notification.h"
 #include "services/Settings.h"
@@ -67,7 +68,7 @@ class RewardsWorld : public test_support::GameWorld {
     Configuration::SetLoaded(config);
     Scene::SetCurrent(world.get());
     data = DataManager::Instance();
-    game = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
+    game = CreateGameManager(*world);
     for (Text** text : {&game->idleCashText, &game->mainScreenCash, &game->shopScreenCash,
                         &game->mainScreenDiamond, &game->shopScreenDiamond})
       *text = world->CreateGameObject("Balance")->AddComponent<Text>();

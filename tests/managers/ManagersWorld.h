@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/ui/Text.h"
+#include "scenes/TowerBuilder.h"
 #include "services/AdsControl.h"
 #include "services/Notification.h"
 #include "services/Tracking.h"
@@ -51,7 +52,7 @@ class World : public test_support::GameWorld {
     Configuration::SetLoaded(config);
     Scene::SetCurrent(&scene);
     data = DataManager::Instance();
-    game = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    game = CreateGameManager(scene);
     for (Text** text : {&game->idleCashText, &game->mainScreenCash, &game->shopScreenCash,
                         &game->mainScreenDiamond, &game->shopScreenDiamond})
       *text = scene.CreateGameObject("balance")->AddComponent<Text>();

@@ -11,6 +11,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "scenes/ProductionPrefabs.h"
+#include "scenes/TowerBuilder.h"
 #include "scenes/TowerLayout.h"
 
 namespace production_test {
@@ -26,7 +27,7 @@ class PrefabTest : public World {
     data = DataManager::Instance();
     if (beforeStart) beforeStart(data->database);
     scene->CreateGameObject("Tracking")->AddComponent<Tracking>();
-    game = scene->CreateGameObject("GameManager")->AddComponent<GameManager>();
+    game = CreateGameManager(*scene);
     AddBalanceTexts();
     boosts = scene->CreateGameObject("BoostManager")->AddComponent<BoostManager>();
     game->boostManager = boosts;

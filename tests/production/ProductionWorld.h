@@ -53,6 +53,7 @@
 #include "production/RestaurantController.h"
 #include "production/TransporterController.h"
 #include "production/WaiterController.h"
+#include "scenes/TowerBuilder.h"
 #include "services/AnalyticsService.h"
 #include "services/Tracking.h"
 #include "tests/support/TestPreferences.h"
@@ -239,7 +240,7 @@ class World : public ::testing::Test {
     data = DataManager::Instance();
     if (beforeStart) beforeStart(data->database);
     scene->CreateGameObject("Tracking")->AddComponent<Tracking>();
-    game = scene->CreateGameObject("GameManager")->AddComponent<GameManager>();
+    game = CreateGameManager(*scene);
     AddBalanceTexts();
     boosts = scene->CreateGameObject("BoostManager")->AddComponent<BoostManager>();
     game->boostManager = boosts;
