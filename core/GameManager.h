@@ -79,7 +79,8 @@ class GameManager : public Singleton<GameManager> {
   // Stores an idle income in the current restaurant, raises onIdleCashChange and shows it.
   void StoreIdleCash(double idleCash);
 
-  // The references above as plain components, for bindings that see only this header.
+  // The references above as plain components (null or empty without the builder), for code that
+  // sees only this header: the console, and managers/ through its ManagedLocation.
   std::vector<Component*> KitchenComponents() const;
   Component* ElevatorComponent() const;
   Component* RestaurantComponent() const;

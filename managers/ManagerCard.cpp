@@ -3,13 +3,11 @@
 #include "core/GameManager.h"
 #include "core/GameProcess.h"
 #include "core/GameUtilities.h"
+#include "managers/ManagedLocation.h"
 #include "platform/EnumNames.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "production/ElevatorController.h"
-#include "production/KitchenController.h"
-#include "production/RestaurantController.h"
 #include "services/SoundManager.h"
 #include "services/Tracking.h"
 
@@ -62,17 +60,19 @@ void ManagerCard::ShowSkill(Image* image, ManagerSkill skill, bool enabled) {
 ManagerController* ManagerCard::ControllerOf(const ManagerProfile& profile) {
   GameManager* game = GameManager::Instance();
   if (!game) return nullptr;
+  Component* post = nullptr;
   switch (profile.location) {
-    case Location::Restaurant: return game->restaurant ? game->restaurant->managerController : nullptr;
-    case Location::Elevator: return game->elevator ? game->elevator->managerController : nullptr;
+    case Location::Restaurant: post = game->RestaurantComponent(); break;
+    case Location::Elevator: post = game->ElevatorComponent(); break;
     case Location::Kitchen: {
+      std::vector<Component*> floors = game->KitchenComponents();
       int floor = profile.kitchenFloor;
-      if (floor < 0 || floor >= static_cast<int>(game->kitchenController.size())) return nullptr;
-      KitchenController* kitchen = game->kitchenController[floor];
-      return kitchen ? kitchen->managerController : nullptr;
+      if (floor >= 0 && floor < static_cast<int>(floors.size())) post = floors[floor];
+      break;
     }
   }
-  return nullptr;
+  ManagedLocation* location = ManagedLocation::Of(post);
+  return location ? location->ManagedView().controller : nullptr;
 }
 
 void ManagerCard::Play(const std::string& sound) {

@@ -18,9 +18,6 @@
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "production/ElevatorController.h"
-#include "production/KitchenController.h"
-#include "production/RestaurantController.h"
 #include "services/AdsControl.h"
 #include "services/Notification.h"
 #include "services/Tracking.h"
@@ -64,57 +61,66 @@ Restaurant* ManagerPopup::CurrentRestaurant() const {
 
 ManagerPopup::Post ManagerPopup::KitchenPost() const {
   Restaurant* current = CurrentRestaurant();
-  return {Location::Kitchen, kitchen ? kitchen->managerController : nullptr,
+  return {Location::Kitchen, kitchen ? kitchen->ManagedView().controller : nullptr,
           current ? &current->kitchenRecruitment : nullptr};
 }
 
 ManagerPopup::Post ManagerPopup::ElevatorPost() const {
   Restaurant* current = CurrentRestaurant();
-  return {Location::Elevator, elevator ? elevator->managerController : nullptr,
+  return {Location::Elevator, elevator ? elevator->ManagedView().controller : nullptr,
           current ? &current->elevatorRecruitment : nullptr};
 }
 
 ManagerPopup::Post ManagerPopup::RestaurantPost() const {
   Restaurant* current = CurrentRestaurant();
-  return {Location::Restaurant, restaurant ? restaurant->managerController : nullptr,
+  return {Location::Restaurant, restaurant ? restaurant->ManagedView().controller : nullptr,
           current ? &current->restaurantRecruitment : nullptr};
 }
 
-void ManagerPopup::Show(KitchenController* target) {
-  if (!target || !target->managerController || !target->kitchenData) {
-    Log::Warning("ManagerPopup::Show needs a kitchen floor with its record and manager controller");
+void ManagerPopup::Show(ManagedLocation* target) {
+  if (!target) {
+    Log::Warning("ManagerPopup::Show needs a kitchen floor, the elevator or the restaurant");
     return;
   }
-  kitchen = target;
-  ShowLocation(KitchenPost());
-  bool open = TutorialSixOpen();
-  ::Show(tutorial_6, open && NextPrice() <= SavedCash());
-  if (open && Tracking::instance) Tracking::instance->Tutorial_Start("Step6");
-}
-
-void ManagerPopup::Show(ElevatorController* target) {
-  if (!target || !target->managerController) {
-    Log::Warning("ManagerPopup::Show needs the elevator with its manager controller");
-    return;
+  ManagedLocation::View view = target->ManagedView();
+  switch (view.location) {
+    case Location::Kitchen: {
+      if (!view.controller || !view.saved) {
+        Log::Warning("ManagerPopup::Show needs a kitchen floor with its record and manager controller");
+        return;
+      }
+      kitchen = target;
+      ShowLocation(KitchenPost());
+      bool open = TutorialSixOpen();
+      ::Show(tutorial_6, open && NextPrice() <= SavedCash());
+      if (open && Tracking::instance) Tracking::instance->Tutorial_Start("Step6");
+      return;
+    }
+    case Location::Elevator:
+      if (!view.controller) {
+        Log::Warning("ManagerPopup::Show needs the elevator with its manager controller");
+        return;
+      }
+      elevator = target;
+      ShowLocation(ElevatorPost());
+      return;
+    case Location::Restaurant:
+      if (!view.controller) {
+        Log::Warning("ManagerPopup::Show needs the restaurant with its manager controller");
+        return;
+      }
+      restaurant = target;
+      ShowLocation(RestaurantPost());
+      return;
   }
-  elevator = target;
-  ShowLocation(ElevatorPost());
-}
-
-void ManagerPopup::Show(RestaurantController* target) {
-  if (!target || !target->managerController) {
-    Log::Warning("ManagerPopup::Show needs the restaurant with its manager controller");
-    return;
-  }
-  restaurant = target;
-  ShowLocation(RestaurantPost());
 }
 
 void ManagerPopup::ShowLocation(const Post& post) {
   ManagerController& controller = *post.controller;
   std::string name(EnumName(post.location));
-  if (post.location == Location::Kitchen && kitchen && kitchen->kitchenData)
-    name = "Kitchen floor " + std::to_string(kitchen->kitchenData->floor + 1);  // players count from 1
+  if (post.location == Location::Kitchen && kitchen)
+    if (ManagedLocation::View view = kitchen->ManagedView(); view.saved)
+      name = "Kitchen floor " + std::to_string(view.floor + 1);  // players count from 1
   Write(postText, name);
   if (controller.hasManager && controller.managerProfile) CreateProfileItem(assignContent, *controller.managerProfile);
   if (profile)
@@ -233,7 +239,7 @@ void ManagerPopup::HireAt(const Post& post, double price, bool noJunior) {
     return;
   }
   hired.assign = true;
-  if (post.location == Location::Kitchen) hired.kitchenFloor = kitchen->kitchenData->floor;
+  if (post.location == Location::Kitchen) hired.kitchenFloor = kitchen->ManagedView().floor;
   controller.managerProfile = &hired;
   controller.ManagerAssign();
   CreateProfileItem(assignContent, hired);
@@ -242,7 +248,7 @@ void ManagerPopup::HireAt(const Post& post, double price, bool noJunior) {
 void ManagerPopup::Assign(ManagerProfile& targetProfile) {
   for (const Post& post : {KitchenPost(), ElevatorPost(), RestaurantPost()}) {
     if (!post.controller) continue;
-    if (post.location == Location::Kitchen) targetProfile.kitchenFloor = kitchen->kitchenData->floor;
+    if (post.location == Location::Kitchen) targetProfile.kitchenFloor = kitchen->ManagedView().floor;
     if (post.controller->hasManager) UnassignCurrent(*post.controller);
     CreateProfileItem(assignContent, targetProfile);
     post.controller->managerProfile = &targetProfile;

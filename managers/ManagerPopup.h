@@ -13,17 +13,15 @@
 #include <vector>
 
 #include "core/Database.h"
+#include "managers/ManagedLocation.h"
 #include "platform/Event.h"
 #include "platform/Prefab.h"
 #include "platform/Singleton.h"
 
-class ElevatorController;
 class GameObject;
 class Image;
-class KitchenController;
 class ManagerController;
 class RectTransform;
-class RestaurantController;
 class SellManagerPopup;
 class Text;
 
@@ -42,18 +40,17 @@ class ManagerPopup : public Singleton<ManagerPopup> {
   GameObject* tutorial_6 = nullptr;
   Text* postText = nullptr;  // the post the popup is for: "Kitchen floor 2", "Elevator", "Restaurant"
   int targetRestaurant = 0;
-  // The location shown; at most one is set.
-  KitchenController* kitchen = nullptr;
-  ElevatorController* elevator = nullptr;
-  RestaurantController* restaurant = nullptr;
+  // The location shown, in the field of its kind; at most one is set.
+  ManagedLocation* kitchen = nullptr;
+  ManagedLocation* elevator = nullptr;
+  ManagedLocation* restaurant = nullptr;
   RecordList<ManagerProfile>* profile = nullptr;  // the current restaurant's saved list itself
   std::vector<GameObject*> profileItem;  // every row ever made: the pool
 
   void Awake() override;
 
-  void Show(KitchenController* target);
-  void Show(ElevatorController* target);
-  void Show(RestaurantController* target);
+  // Opens the roster for a kitchen floor, the elevator or the restaurant.
+  void Show(ManagedLocation* target);
   void Close();
   // false: hire for cash; true: hire for a watched video.
   void HireManager(bool value);
@@ -83,9 +80,9 @@ class ManagerPopup : public Singleton<ManagerPopup> {
     b.Field("sellManager", &P::sellManager);
     b.Field("tutorial_6", &P::tutorial_6);
     b.Field("targetRestaurant", &P::targetRestaurant);
-    b.Field("kitchen", &P::kitchen);
-    b.Field("elevator", &P::elevator);
-    b.Field("restaurant", &P::restaurant);
+    b.Property("kitchen", [](const P& p) { return ManagedLocation::AsComponent(p.kitchen); });
+    b.Property("elevator", [](const P& p) { return ManagedLocation::AsComponent(p.elevator); });
+    b.Property("restaurant", [](const P& p) { return ManagedLocation::AsComponent(p.restaurant); });
     b.Property("profile", [](const P& p) { return p.profile ? *p.profile : RecordList<ManagerProfile>{}; });
     b.Property("profileItem", [](const P& p) { return p.profileItem; });
     b.Property("shownRows", [](const P& p) { return p.ShownRows(); });

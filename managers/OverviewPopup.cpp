@@ -1,7 +1,5 @@
 #include "managers/OverviewPopup.h"
 
-#include <optional>
-
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
 #include "managers/ManagerCard.h"
@@ -13,9 +11,6 @@
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "production/ElevatorController.h"
-#include "production/KitchenController.h"
-#include "production/RestaurantController.h"
 
 namespace {
 
@@ -37,38 +32,29 @@ bool OverviewPopup::AddRow(const ManagerController* controller, Location locatio
   return controller && controller->hasManager && profile && profile->state == ManagerState::Ready;
 }
 
-void OverviewPopup::Show() {
-  int ready = 0;
-  GameManager* game = GameManager::Instance();
+int OverviewPopup::AddLocation(const ManagedLocation* location, std::optional<Location> limit) {
+  if (!location) return 0;
+  ManagedLocation::View view = location->ManagedView();
+  if (!view.saved) return 0;
+  size_t before = overviewItem.size();
+  bool ready = AddRow(view.controller, view.location, view.output, view.level);
+  if (overviewItem.size() == before) return 0;  // the row could not be made
+  bool kitchenRow = view.location == Location::Kitchen;
   // The stage that limits income is marked: its row, or the kitchens' total for the kitchens.
+  if (OverviewItem* row = overviewItem.back().get())
+    row->ShowPlace(kitchenRow ? view.floor + 1 : 0, !kitchenRow && limit == view.location);  // floors count from 1
+  return ready ? 1 : 0;
+}
+
+void OverviewPopup::Show() {
+  GameManager* game = GameManager::Instance();
   std::optional<Location> limit;
   if (game) limit = game->FindBottleneck().stage;
-  auto place = [&](size_t rowsBefore, int floor, Location location) {
-    if (overviewItem.size() == rowsBefore) return;  // the row could not be made
-    if (OverviewItem* row = overviewItem.back().get())
-      row->ShowPlace(floor, location != Location::Kitchen && limit == location);
-  };
-  if (elevator && elevator->elevatorData) {
-    size_t before = overviewItem.size();
-    ready += AddRow(elevator->managerController, Location::Elevator, elevator->elevatorProperties.transportation,
-                    elevator->elevatorData->level);
-    place(before, 0, Location::Elevator);
-  }
-  if (restaurant && restaurant->restaurantData) {
-    size_t before = overviewItem.size();
-    ready += AddRow(restaurant->managerController, Location::Restaurant,
-                    restaurant->restaurantProperties.transportation, restaurant->restaurantData->level);
-    place(before, 0, Location::Restaurant);
-  }
-
-  kitchen = game ? game->kitchenController : std::vector<KitchenController*>{};
-  for (KitchenController* floor : kitchen) {
-    if (!floor || !floor->kitchenData) continue;
-    size_t before = overviewItem.size();
-    ready += AddRow(floor->managerController, Location::Kitchen, floor->kitchenProperties.totalExtraction,
-                    floor->kitchenData->level);
-    place(before, floor->kitchenData->floor + 1, Location::Kitchen);  // players count floors from 1
-  }
+  int ready = AddLocation(elevator, limit) + AddLocation(restaurant, limit);
+  kitchen.clear();
+  if (game)
+    for (Component* floor : game->KitchenComponents()) kitchen.push_back(ManagedLocation::Of(floor));
+  for (const ManagedLocation* floor : kitchen) ready += AddLocation(floor, limit);
   ::Show(kitchenLimitMark, limit == Location::Kitchen);
   // The total is the kitchens' figure of the bottleneck, so the two can never disagree.
   double total = game ? game->FindBottleneck().kitchenExtraction : 0;

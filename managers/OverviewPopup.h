@@ -6,26 +6,25 @@
 //
 // The component sits on an object that stays active; `overviewPopup` is the panel it shows.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Database.h"
+#include "managers/ManagedLocation.h"
 #include "platform/Prefab.h"
 #include "platform/Singleton.h"
 
-class ElevatorController;
 class GameObject;
 class Image;
-class KitchenController;
 class ManagerController;
 class OverviewItem;
 class RectTransform;
-class RestaurantController;
 class Text;
 
 class OverviewPopup : public Singleton<OverviewPopup> {
  public:
-  std::vector<KitchenController*> kitchen;  // GameManager's kitchen list, taken on opening
+  std::vector<ManagedLocation*> kitchen;  // GameManager's kitchen list, taken on opening
   // The rows of this opening; a row goes away by itself once hidden, so they are held weakly.
   std::vector<ComponentRef<OverviewItem>> overviewItem;
   std::string enableSprite = "ui/button_green";  // the activate-all control when a manager is ready
@@ -36,8 +35,8 @@ class OverviewPopup : public Singleton<OverviewPopup> {
   RectTransform* overviewContent = nullptr;
   GameObject* overviewPopup = nullptr;
   Prefab overviewItemTemplate;  // one row, carrying an OverviewItem
-  ElevatorController* elevator = nullptr;  // set with the scene
-  RestaurantController* restaurant = nullptr;  // set with the scene
+  ManagedLocation* elevator = nullptr;  // set with the scene
+  ManagedLocation* restaurant = nullptr;  // set with the scene
 
   void Awake() override { overviewItem.clear(); }
 
@@ -51,7 +50,11 @@ class OverviewPopup : public Singleton<OverviewPopup> {
     b.Method("Show", &P::Show);
     b.Method("Close", &P::Close);
     b.Method("ActiveAllManager", &P::ActiveAllManager);
-    b.Field("kitchen", &P::kitchen);
+    b.Property("kitchen", [](const P& p) {
+      std::vector<Component*> floors;
+      for (const ManagedLocation* floor : p.kitchen) floors.push_back(ManagedLocation::AsComponent(floor));
+      return floors;
+    });
     b.Property("overviewItem", [](const P& p) { return p.Rows(); });
     b.Field("enableSprite", &P::enableSprite);
     b.Field("disableSprite", &P::disableSprite);
@@ -59,8 +62,8 @@ class OverviewPopup : public Singleton<OverviewPopup> {
     b.Field("totalExtractionText", &P::totalExtractionText);
     b.Field("overviewContent", &P::overviewContent);
     b.Field("overviewPopup", &P::overviewPopup);
-    b.Field("elevator", &P::elevator);
-    b.Field("restaurant", &P::restaurant);
+    b.Property("elevator", [](const P& p) { return ManagedLocation::AsComponent(p.elevator); });
+    b.Property("restaurant", [](const P& p) { return ManagedLocation::AsComponent(p.restaurant); });
   }
 
   // The rows still alive, in order.
@@ -69,4 +72,6 @@ class OverviewPopup : public Singleton<OverviewPopup> {
  private:
   // Adds a row for one location; true when its manager is ready to activate.
   bool AddRow(const ManagerController* controller, Location location, double totalExtraction, int level);
+  // The row of a location whose record is bound, placed and marked; the count of ready managers.
+  int AddLocation(const ManagedLocation* location, std::optional<Location> limit);
 };

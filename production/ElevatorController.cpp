@@ -231,3 +231,12 @@ void ElevatorController::ShowManagerProfile() {
 void ElevatorController::ShowElevatorProperties() {
   if (elevatorPopup) elevatorPopup->Show();
 }
+
+ManagedLocation::View ElevatorController::ManagedView() const {
+  View view{Location::Elevator, managerController};
+  view.output = elevatorProperties.transportation;
+  if (!elevatorData) return view;
+  view.saved = true;
+  view.level = elevatorData->level;
+  return view;
+}

@@ -13,6 +13,7 @@
 
 #include "core/Database.h"
 #include "core/GameProcess.h"
+#include "managers/ManagedLocation.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Routine.h"
@@ -27,7 +28,7 @@ class RectTransform;
 class Text;
 class Transform;
 
-class ElevatorController : public Component {
+class ElevatorController : public Component, public ManagedLocation {
  public:
   // Scene references, set when the elevator is built.
   Text* cashText = nullptr;  // the elevator stock, as money
@@ -85,6 +86,8 @@ class ElevatorController : public Component {
   // World units of shaft the properties are measured with: one floor spacing per kitchen, at
   // least one.
   float ShaftLength() const;
+
+  View ManagedView() const override;
 
   template <class B>
   static void Bind(B& b) {

@@ -131,3 +131,13 @@ void KitchenController::Tutorial_5() {
   Show(tutorial_5, true);
   if (Tracking::instance) Tracking::instance->Tutorial_Start("Step5");
 }
+
+ManagedLocation::View KitchenController::ManagedView() const {
+  View view{Location::Kitchen, managerController};
+  view.output = kitchenProperties.totalExtraction;
+  if (!kitchenData) return view;
+  view.saved = true;
+  view.floor = kitchenData->floor;
+  view.level = kitchenData->level;
+  return view;
+}

@@ -13,6 +13,7 @@
 
 #include "core/Database.h"
 #include "core/GameProcess.h"
+#include "managers/ManagedLocation.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Prefab.h"
@@ -24,7 +25,7 @@ class Text;
 class Transform;
 class TransporterController;
 
-class KitchenController : public Component {
+class KitchenController : public Component, public ManagedLocation {
  public:
   // Scene references, set when the floor is built.
   Text* cashText = nullptr;  // the stock, as money
@@ -66,6 +67,8 @@ class KitchenController : public Component {
 
   // The chef figure that floor index `floor` shows (0-based).
   GameObject* ChefFor(int floor) const;
+
+  View ManagedView() const override;
 
   template <class B>
   static void Bind(B& b) {

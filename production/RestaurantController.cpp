@@ -119,3 +119,12 @@ void RestaurantController::ShowManagerProfile() {
 void RestaurantController::ShowRestaurantProperties() {
   if (restaurantPopup) restaurantPopup->Show();
 }
+
+ManagedLocation::View RestaurantController::ManagedView() const {
+  View view{Location::Restaurant, managerController};
+  view.output = restaurantProperties.transportation;
+  if (!restaurantData) return view;
+  view.saved = true;
+  view.level = restaurantData->level;
+  return view;
+}

@@ -13,6 +13,7 @@
 
 #include "core/Database.h"
 #include "core/GameProcess.h"
+#include "managers/ManagedLocation.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Prefab.h"
@@ -28,7 +29,7 @@ class Text;
 class Transform;
 class WaiterController;
 
-class RestaurantController : public Component {
+class RestaurantController : public Component, public ManagedLocation {
  public:
   // Scene references, set when the hall is built.
   Text* levelText = nullptr;
@@ -68,6 +69,8 @@ class RestaurantController : public Component {
 
   // The income multiplier applied to deliveries now; 1 without a BoostManager.
   int TotalEffective() const;
+
+  View ManagedView() const override;
 
   template <class B>
   static void Bind(B& b) {

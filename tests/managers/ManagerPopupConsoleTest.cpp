@@ -48,6 +48,9 @@ class ManagerPopupConsoleTest : public popup_test::PopupWorld {
 
 TEST_F(ManagerPopupConsoleTest, AManagerIsHiredUnassignedSoldAndBoostedByName) {
   Ask("call KitchenController[0].ShowManagerProfile");
+  // The shown location is the floor itself, walked into by name.
+  EXPECT_EQ(Ask("get ManagerPopup.kitchen.kitchenData.floor"), Json(0));
+  EXPECT_EQ(Ask("get ManagerPopup.elevator"), Json(nullptr));
   EXPECT_EQ(Ask("get ManagerPopup.managerPriceText"), Json("100"));
   Ask("call ManagerPopup.HireManager false");
   Ask("call ManagerPopup.HireManager false");
@@ -66,6 +69,8 @@ TEST_F(ManagerPopupConsoleTest, AManagerIsHiredUnassignedSoldAndBoostedByName) {
 
   Ask("call OverviewPopup.Show");
   EXPECT_EQ(Ask("get OverviewPopup.overviewPopup")["active"], Json(true));
+  EXPECT_EQ(Ask("get OverviewPopup.kitchen[0].kitchenData.level"), Json(1));
+  EXPECT_EQ(Ask("get OverviewPopup.restaurant.restaurantData.level"), Json(1));
   Ask("call OverviewPopup.ActiveAllManager");
   EXPECT_EQ(Ask("get KitchenController[0].managerController.managerProfile.state"), Json(1));  // Boosting
   Ask("call OverviewPopup.Close");

@@ -15,6 +15,7 @@
 #include "managers/OverviewPopup.h"
 #include "platform/GameObject.h"
 #include "production/ElevatorPopup.h"
+#include "production/KitchenController.h"
 #include "production/KitchenPopup.h"
 #include "production/RestaurantPopup.h"
 #include "platform/Registry.h"
