@@ -86,13 +86,19 @@ Renderer::Renderer(SDL_Renderer* renderer, std::string assetsDir)
 Renderer::~Renderer() = default;
 
 Renderer::Stats Renderer::stats() const {
-  return {svg_->textureCount(), text_->blockCount(), svg_->rasterisations(), text_->renders()};
+  return {svg_->textureCount(), text_->blockCount(), svg_->rasterisations(), text_->renders(), svg_->textureBytes(),
+          svg_->maxBytes()};
 }
 
 void Renderer::Draw(const Scene& scene) {
   float sx = 1, sy = 1;
   SDL_RenderGetScale(sdl_, &sx, &sy);
-  pixelScale_ = std::max({sx, sy, 0.01f});
+  if (float scale = std::max({sx, sy, 0.01f}); scale != pixelScale_ || !budgetFitted_) {
+    pixelScale_ = scale;
+    budgetFitted_ = true;
+    svg_->FitScreen(static_cast<int>(std::lround(Canvas::kScreenWidth * scale)),
+                    static_cast<int>(std::lround(Canvas::kScreenHeight * scale)));
+  }
   camera_ = Camera::main();
 
   SDL_RenderSetClipRect(sdl_, nullptr);

@@ -58,6 +58,8 @@ class Renderer {
     size_t textBlocks = 0;
     uint64_t rasterisations = 0;  // SVG rasters made since the start
     uint64_t textRenders = 0;     // text blocks rendered since the start
+    size_t svgBytes = 0;          // held by the art's textures
+    size_t svgBudget = 0;         // bytes of art kept when not on screen
   };
   Stats stats() const;
 
@@ -100,6 +102,7 @@ class Renderer {
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<Scratch> scratch_;
   float pixelScale_ = 1;  // physical pixels per logical pixel
+  bool budgetFitted_ = false;  // the art's budget follows the pixel scale
   const Camera* camera_ = nullptr;
   float canvasScale_ = 1;  // logical pixels per canvas unit of the canvas being drawn
   bool clipped_ = false;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/render/SvgSize.h"
 
 SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
     : renderer_(renderer), artDir_(std::move(assetsDir) + "/art/"), limits_(limits) {}
@@ -43,11 +44,19 @@ SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
     it->second.lastUsed = frame_;
     return it->second.raster;
   }
-  const Source& source = SourceFor(name);
+  Source& source = SourceFor(name);
   if (source.svg.empty()) return {};
   if (rasterisedThisFrame_ >= limits_.rasterisationsPerFrame)
     if (Raster near = NearestExisting(name, width); near.texture) return near;
-  Raster raster = Rasterise(source, width, height);
+  SDL_Surface* surface = Picture(source, width, height);
+  if (!surface) {
+    // Its size was read from the text but the picture does not draw: said once, and a
+    // placeholder from then on.
+    Log::Warning("art \"", name, "\" is not a readable SVG (", IMG_GetError(), "); drawing a placeholder");
+    source.svg.clear();
+    return {};
+  }
+  Raster raster = Upload(surface);
   if (!raster.texture) return {};
   size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
   entries_.emplace(Key{std::string(name), width, height}, Entry{raster, bytes, frame_});
@@ -55,7 +64,22 @@ SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
   return raster;
 }
 
-const SvgCache::Source& SvgCache::SourceFor(std::string_view name) {
+// The size of a picture whose text does not say it plainly (sized by its contents, or in units
+// the reader leaves to the rasteriser): drawn once at its own size.
+static bool LearnSizeByRasterising(SvgCache::Source& source) {
+  SDL_RWops* rw = SDL_RWFromConstMem(source.svg.data(), static_cast<int>(source.svg.size()));
+  SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  bool ok = natural && natural->w > 0 && natural->h > 0;
+  if (ok) {
+    source.width = natural->w;
+    source.height = natural->h;
+  }
+  if (natural) SDL_FreeSurface(natural);
+  return ok;
+}
+
+SvgCache::Source& SvgCache::SourceFor(std::string_view name) {
   if (auto it = sources_.find(name); it != sources_.end()) return it->second;
   Source source;
   std::string path = artDir_ + std::string(name) + ".svg";
@@ -67,22 +91,18 @@ const SvgCache::Source& SvgCache::SourceFor(std::string_view name) {
     std::ostringstream text;
     text << in.rdbuf();
     source.svg = text.str();
-    SDL_RWops* rw = SDL_RWFromConstMem(source.svg.data(), static_cast<int>(source.svg.size()));
-    SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!natural || natural->w <= 0 || natural->h <= 0) {
+    if (std::optional<SvgSize> size = SvgSize::Read(source.svg)) {
+      source.width = size->width;
+      source.height = size->height;
+    } else if (!LearnSizeByRasterising(source)) {
       Log::Warning("art \"", name, "\" is not a readable SVG (", IMG_GetError(), "); drawing a placeholder");
       source.svg.clear();
-    } else {
-      source.width = natural->w;
-      source.height = natural->h;
     }
-    if (natural) SDL_FreeSurface(natural);
   }
   return sources_.emplace(std::string(name), std::move(source)).first->second;
 }
 
-SvgCache::Raster SvgCache::Rasterise(const Source& source, int width, int height) {
+SDL_Surface* SvgCache::Picture(const Source& source, int width, int height) {
   // The rasteriser keeps the art's aspect; asking for the size that covers the target means the
   // stretch to the on-screen rectangle only ever shrinks, which stays sharp.
   float scale = std::max(static_cast<float>(width) / source.width, static_cast<float>(height) / source.height);
@@ -91,7 +111,10 @@ SvgCache::Raster SvgCache::Rasterise(const Source& source, int width, int height
   SDL_RWops* rw = SDL_RWFromConstMem(source.svg.data(), static_cast<int>(source.svg.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
-  if (!surface) return {};
+  return surface;
+}
+
+SvgCache::Raster SvgCache::Upload(SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   Raster raster{texture, surface->w, surface->h};
   SDL_FreeSurface(surface);
@@ -122,6 +145,11 @@ void SvgCache::Clear() {
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.raster.texture);
   entries_.clear();
   bytes_ = 0;
+}
+
+void SvgCache::FitScreen(int pixelWidth, int pixelHeight) {
+  limits_.maxBytes = static_cast<size_t>(std::max(pixelWidth, 1)) * static_cast<size_t>(std::max(pixelHeight, 1)) * 4 *
+                     kScreensOfArt;
 }
 
 void SvgCache::EndFrame() {

@@ -10,6 +10,7 @@
 #include <tuple>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 class SvgCache {
@@ -18,9 +19,14 @@ class SvgCache {
     SDL_Texture* texture = nullptr;  // nullptr: the asset is missing
     int width = 0, height = 0;       // pixels of the texture
   };
+  // An asset's text and natural size.
+  struct Source {
+    std::string svg;  // empty when missing or unreadable
+    int width = 0, height = 0;  // natural size, pixels
+  };
   struct Limits {
     size_t maxTextures = 256;
-    size_t maxBytes = size_t{96} << 20;
+    size_t maxBytes = size_t{32} << 20;  // until FitScreen
     int rasterisationsPerFrame = 8;  // beyond this, a sprite that changes size every frame reuses a near size
   };
 
@@ -32,12 +38,18 @@ class SvgCache {
   // The art rasterised to cover width × height pixels (sizes are rounded up slightly so a
   // sprite that grows every frame does not make a texture per pixel).
   Raster Get(std::string_view name, int width, int height);
+  // Sizes the byte budget to the window: art drawn in one frame of the maximal tower covers
+  // under two screens, so kScreensOfArt screens keep all of it and what a scroll brings back.
+  void FitScreen(int pixelWidth, int pixelHeight);
+  static constexpr size_t kScreensOfArt = 4;
   // Evicts textures over the limits that were not used this frame.
   void EndFrame();
   // Drops every texture (the render device was reset and they are gone).
   void Clear();
 
   size_t textureCount() const { return entries_.size(); }
+  size_t textureBytes() const { return bytes_; }
+  size_t maxBytes() const { return limits_.maxBytes; }
   uint64_t rasterisations() const { return rasterisations_; }
   // Asset names are relative paths of letters, digits, '_', '-', '.', '/' without "..".
   static bool IsSafeName(std::string_view name);
@@ -66,13 +78,12 @@ class SvgCache {
     size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
-  struct Source {
-    std::string svg;  // empty when missing
-    int width = 0, height = 0;  // natural size, pixels
-  };
 
-  const Source& SourceFor(std::string_view name);
-  Raster Rasterise(const Source& source, int width, int height);
+  Source& SourceFor(std::string_view name);
+  // The picture rasterised to cover width × height; nullptr when it does not draw.
+  static SDL_Surface* Picture(const Source& source, int width, int height);
+  // Takes the surface; counts the raster.
+  Raster Upload(SDL_Surface* surface);
   Raster NearestExisting(std::string_view name, int width);
   void Evict(std::map<Key, Entry, KeyLess>::iterator it);
 

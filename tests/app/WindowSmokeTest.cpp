@@ -280,13 +280,26 @@ TEST_F(RendererTest, FillFractionsShowTheirPartOnly) {
   }
 }
 
+// Art sized plainly, in points, or only by its contents (learnt by drawing it once) all fill
+// their rectangle in the image's colour.
 TEST_F(RendererTest, SvgArtTakesTheImageColour) {
-  Image* image = Panel(Canvas(), 100, 100, 100, 100, {0, 1, 0, 1});
-  image->sprite = "test/white";
-  Draw();
-  Rgb c = At(150, 150);
-  EXPECT_LT(c.r, 10);
-  EXPECT_GT(c.g, 245);
+  std::ofstream(assets_ / "art/test/points.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='48pt' height='48pt' viewBox='0 0 64 64'><rect width='64' "
+         "height='64' fill='#ffffff'/></svg>";
+  std::ofstream(assets_ / "art/test/unsized.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg'><rect width='64' height='64' fill='#ffffff'/></svg>";
+  for (const char* name : {"test/white", "test/points", "test/unsized"}) {
+    Image* image = Panel(Canvas(), 100, 100, 100, 100, {0, 1, 0, 1});
+    image->sprite = name;
+    Draw();
+    for (auto [x, y] : {std::pair{103, 103}, {150, 150}, {196, 196}}) {
+      Rgb c = At(x, y);
+      EXPECT_LT(c.r, 10) << name << " at " << x << "," << y;
+      EXPECT_GT(c.g, 245) << name << " at " << x << "," << y;
+    }
+    EXPECT_LT(At(203, 150).g, 10) << name << " stays inside its rectangle";
+    scene_.Destroy(image->gameObject()->parent());
+  }
 }
 
 TEST_F(RendererTest, ButtonsShowTheirStateOnTheirTargetGraphic) {
@@ -434,6 +447,24 @@ TEST_F(RendererTest, AnIdleFrameRendersNothingNewAndUnusedTextIsFreed) {
   Draw();
   EXPECT_EQ(renderer_->stats().rasterisations, rasters + 1);
   EXPECT_GT(At(160, 360).r, 200);
+}
+
+// Art kept off the screen is bounded by a few screens' worth of pixels, never what is drawn.
+TEST_F(RendererTest, ArtOffTheScreenIsLetGoPastAFewScreens) {
+  Image* image = Panel(Canvas(), 0, 0, kW, kH, Color::White());
+  image->sprite = "test/white";
+  for (int i = 0; i < 8; ++i) {
+    // A full screen a little smaller each frame: a new raster every time.
+    image->gameObject()->GetComponent<RectTransform>()->sizeDelta = {static_cast<float>(kW - 40 * i),
+                                                                     static_cast<float>(kH - 40 * i)};
+    Draw();
+    Renderer::Stats s = renderer_->stats();
+    EXPECT_EQ(s.svgBudget, size_t{kW} * kH * 4 * 4);
+    EXPECT_LE(s.svgBytes, s.svgBudget) << "frame " << i;
+    EXPECT_GT(At(10, kH - 10).r, 200) << "what is drawn is drawn, frame " << i;
+  }
+  EXPECT_EQ(renderer_->stats().rasterisations, 8u);
+  EXPECT_LT(renderer_->stats().svgTextures, 8u);
 }
 
 TEST_F(RendererTest, WorldDrawersAddPartsInSortingOrder) {
