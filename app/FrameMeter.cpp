@@ -28,7 +28,7 @@ double UnixSeconds() {
 
 }  // namespace
 
-FrameMeter::FrameMeter() { overlay_.reserve(160); }
+FrameMeter::FrameMeter() { overlay_.reserve(240); }
 
 void FrameMeter::Begin() {
   begin_ = mark_ = SDL_GetPerformanceCounter();
@@ -57,15 +57,26 @@ void FrameMeter::End() {
   windowFrame_ += stats_.Last(FrameStats::Phase::Frame);
   if (++sinceOverlay_ < kOverlayFrames) return;
   // Written into the string's own storage: the overlay allocates nothing while it refreshes.
-  char line[160];
+  char line[240];
   double n = static_cast<double>(sinceOverlay_);
-  std::snprintf(line, sizeof line, "frame %.2f ms  game %.2f ms (max %.2f)  p99 %.2f ms  allocating frames %llu",
+  std::snprintf(line, sizeof line,
+                "frame %.2f ms  game %.2f ms (max %.2f)  p99 %.2f ms  allocating frames %llu\n"
+                "draws %.0f  texture switches %.0f  pixels %.2f screens",
                 windowFrame_ / n * 1e3, windowGame_ / n * 1e3, windowGameMax_ * 1e3,
                 (stats_.Percentile(FrameStats::Phase::Update, 0.99) + stats_.Percentile(FrameStats::Phase::Draw, 0.99)) * 1e3,
-                static_cast<unsigned long long>(stats_.allocatingFrames()));
+                static_cast<unsigned long long>(stats_.allocatingFrames()), windowDraws_.TotalDraws() / n,
+                windowDraws_.textureSwitches / n, windowDraws_.TotalPixels() / n / std::max(screenPixels_, 1.0));
   overlay_.assign(line);
   sinceOverlay_ = 0;
   windowGame_ = windowFrame_ = windowGameMax_ = 0;
+  windowDraws_ = {};
+}
+
+void FrameMeter::AddDraws(const DrawCounts& counts, double screenPixels) {
+  draws_ += counts;
+  windowDraws_ += counts;
+  ++drawnFrames_;
+  screenPixels_ = screenPixels;
 }
 
 std::string FrameMeter::Report() const {
@@ -82,5 +93,6 @@ std::string FrameMeter::Report() const {
   getrusage(RUSAGE_SELF, &u);
   std::snprintf(line, sizeof line, "peak memory: %.1f MB\n", static_cast<double>(u.ru_maxrss) / 1024.0);
   out += line;
+  if (drawnFrames_ > 0) out += "submitted per frame: " + draws_.Report(static_cast<double>(drawnFrames_), screenPixels_);
   return out;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The window's frame meter: times the phases of every frame into FrameStats, counts the game's
-// heap allocations, and keeps the text of the frame-time overlay (F3) and of --stats.
+// heap allocations and what drawing submitted, and keeps the text of the frame-time overlay (F3)
+// and of --stats.
 
 #include <cstdint>
 #include <string>
 
 #include "platform/FrameStats.h"
+#include "platform/render/DrawCounts.h"
 
 class FrameMeter {
  public:
@@ -16,6 +18,8 @@ class FrameMeter {
   void Mark(FrameStats::Phase phase);
   // After the present; the first one notes when the first frame was on screen.
   void End();
+  // What the frame's drawing submitted; screenPixels is the canvas's area in physical pixels.
+  void AddDraws(const DrawCounts& counts, double screenPixels);
 
   // A line for the overlay, remade twice a second so that showing it costs almost nothing.
   const std::string& OverlayText() const { return overlay_; }
@@ -31,5 +35,8 @@ class FrameMeter {
   uint64_t framesAtFirst_ = 0;
   uint64_t sinceOverlay_ = 0;
   double windowGame_ = 0, windowFrame_ = 0, windowGameMax_ = 0;
+  DrawCounts draws_, windowDraws_;
+  uint64_t drawnFrames_ = 0;
+  double screenPixels_ = 0;
   std::string overlay_;
 };

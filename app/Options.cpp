@@ -74,7 +74,7 @@ struct CommandLine {
     Text("--settings", o.settingsPath, "FILE", "addresses and identifiers (default settings.json in the assets)");
     app.add_option("--seed", seed, "seed the shared random generator")->type_name("N")->check(WholeNumber<uint64_t>());
     Text("--culture", o.culture, "NAME", "number and date culture: " + CultureList());
-    app.add_option("--dt", o.dt, "headless frame step")->type_name("SECONDS")->default_str("1/60")->check(FrameStep());
+    app.add_option("--dt", o.dt, "frame step; a window given it steps by it instead of the clock, for repeatable screenshots")->type_name("SECONDS")->default_str("1/60")->check(FrameStep());
     app.add_option("--frames", o.frames, "window: stop after N frames")->type_name("N")->check(WholeNumber<int>());
     Text("--screenshot", o.screenshot, "FILE", "window: save the last frame as PNG before stopping");
     app.add_flag("--stats", o.stats, "window: print frame-time percentiles, CPU and memory at exit (F3 shows them live)");
@@ -127,5 +127,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     return false;
   }
   if (line.app.count("--seed")) o.seed = line.seed;
+  o.dtGiven = line.app.count("--dt") > 0;
   return true;
 }

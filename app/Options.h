@@ -17,6 +17,7 @@ struct Options {
   std::string culture;
   std::string scene = "Loading";
   double dt = 1.0 / 60.0;
+  bool dtGiven = false;  // --dt was on the command line: a window steps by it too
   int frames = -1;
   std::string screenshot;
   bool stats = false;

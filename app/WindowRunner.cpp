@@ -291,6 +291,13 @@ void PaceFrame(Uint64 frameStart) {
   if (spent < period - 0.001) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
 }
 
+// The canvas's area in physical pixels, without the letterbox bars.
+double CanvasPixels(SDL_Renderer* renderer) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  return static_cast<double>(Canvas::kScreenWidth * sx) * (Canvas::kScreenHeight * sy);
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
@@ -335,13 +342,15 @@ int RunWindow(const WindowOptions& options) {
       last = SDL_GetPerformanceCounter();
       continue;
     }
-    float dt = std::min(kMaxFrameSeconds, static_cast<float>(static_cast<double>(start - last) / freq));
+    float dt = options.fixedStep > 0 ? static_cast<float>(options.fixedStep)
+                                     : std::min(kMaxFrameSeconds, static_cast<float>(static_cast<double>(start - last) / freq));
     last = start;
     Engine::Frame(dt);
     meter.Mark(FrameStats::Phase::Update);
     if (Scene* scene = Scene::Current()) renderer.Draw(*scene);
     if (overlay) renderer.DrawOverlay(meter.OverlayText());
     meter.Mark(FrameStats::Phase::Draw);
+    meter.AddDraws(renderer.lastFrameCounts(), CanvasPixels(sdl.renderer));
     ++frame;
     if (frame == options.frames && !options.screenshotPath.empty())
       saved = SaveScreenshot(sdl.renderer, options.screenshotPath);  // before Present, which may discard the picture
@@ -360,7 +369,12 @@ int RunWindow(const WindowOptions& options) {
   }
   Application::NotifyQuit();
   AudioPlayer::Instance().Shutdown();  // before SDL stops under it
-  if (options.stats) std::fputs(meter.Report().c_str(), stdout);
+  if (options.stats) {
+    std::fputs(meter.Report().c_str(), stdout);
+    Renderer::Stats r = renderer.stats();
+    std::printf("art rasterised %llu times, text blocks rendered %llu times\n",
+                static_cast<unsigned long long>(r.rasterisations), static_cast<unsigned long long>(r.textRenders));
+  }
   if (!options.placementPath.empty() && options.screenshotPath.empty()) {
     std::string error;
     if (!windowState.placement().Save(options.placementPath, error))

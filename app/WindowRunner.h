@@ -14,6 +14,7 @@ struct WindowOptions {
   // between runs; empty keeps nothing (and a screenshot run never reads it).
   std::string placementPath;
   bool stats = false;  // print frame-time percentiles, CPU per frame and peak memory at exit
+  double fixedStep = 0;  // seconds of game time a frame; 0 follows the clock
 };
 
 // 0 on a normal end; non-zero (with a message on stderr) when SDL cannot open the window.

@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   } else {
     WindowOptions window;
     window.frames = options.frames;
+    if (options.dtGiven) window.fixedStep = options.dt;
     window.stats = options.stats;
     window.screenshotPath = options.screenshot;
     window.assetsDir = launch.assetsDir;

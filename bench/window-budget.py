@@ -3,8 +3,9 @@
 
 Runs the floor program (a window that only presents cleared frames) and the game, each a few
 times, and prints the medians: exec to the first frame on screen, process CPU per frame, the
-game's own update and draw per frame, heap allocations per frame, peak memory; and the headless
-game's peak memory. Wall-clock figures are noisy on a shared machine: read them with the load.
+game's own update and draw per frame, heap allocations per frame, what a frame submits (draws,
+texture switches, screens of pixels covered: stable where times are not), peak memory; and the
+headless game's peak memory. Wall-clock figures are noisy on a shared machine: read them with the load.
 
   bench/window-budget.py [--build build] [--runs 3] [--frames 600]
 """
@@ -36,6 +37,8 @@ def figures(t0, out):
         m = re.search(r"^%s\s+p50\s+([0-9.]+)\s+p90\s+([0-9.]+)\s+p99\s+([0-9.]+)\s+max\s+([0-9.]+)\s+mean\s+([0-9.]+)" % phase,
                       out, re.M)
         if m: f[phase + "_mean_ms"], f[phase + "_p99_ms"] = float(m.group(5)), float(m.group(3))
+    m = re.search(r"submitted per frame: draws ([0-9.]+) \(texture switches ([0-9.]+)\), pixels [0-9.]+ M = ([0-9.]+) screens", out)
+    if m: f["draws"], f["texture_switches"], f["screens_covered"] = float(m.group(1)), float(m.group(2)), float(m.group(3))
     m = re.search(r"heap allocations by the game after (\d+) frames: (\d+) in (\d+) frames", out)
     if m: f["allocations_after_warmup"], f["allocating_frames"] = int(m.group(2)), int(m.group(3))
     return f
@@ -81,6 +84,8 @@ def main():
             shutil.copytree(data, steady, dirs_exist_ok=True)
             results["game_steady"].append(
                 figures(*run([game, "--scene", "Game", "--data-dir", steady, "--frames", str(args.frames), "--stats"], env)))
+            shutil.rmtree(start, ignore_errors=True)
+            shutil.rmtree(steady, ignore_errors=True)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -98,6 +103,8 @@ def main():
     p.stdin.close()
     _, _, usage = os.wait4(p.pid, 0)
     print("headless: peak_mb %.1f" % (usage.ru_maxrss / 1024.0))
+    shutil.rmtree(d, ignore_errors=True)
+    shutil.rmtree(data, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #include "platform/render/Renderer.h"
 
-// Sections: drawer registry; frame; world; user interface; shapes.
+// Sections: drawer registry; frame; world; user interface; shapes; counts.
 
 #include <SDL.h>
 
@@ -111,11 +111,17 @@ void Renderer::Draw(const Scene& scene) {
   SDL_Color bars = ToSdl(letterboxDimmed_ ? letterbox_ : background);
   SDL_SetRenderDrawColor(sdl_, bars.r, bars.g, bars.b, 255);
   SDL_RenderClear(sdl_);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+  counts_.Add(DrawKind::Clear, static_cast<double>(outW) * outH);
+  anyDrawn_ = false;
   if (letterboxDimmed_) {
     SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
     SDL_FRect whole{0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight};
     SDL_RenderFillRectF(sdl_, &whole);
+    artKind_ = fillKind_ = DrawKind::Clear;
+    Submitted(nullptr, {0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
   }
   letterbox_ = background;
 
@@ -128,10 +134,14 @@ void Renderer::Draw(const Scene& scene) {
     WalkCanvas(canvas, visit_);
   }
   SetClip({0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
+  artKind_ = DrawKind::WorldArt;
+  fillKind_ = DrawKind::WorldFill;
   for (const SpriteRenderer* s : overScreen_) DrawSprite(*s);
 
   letterboxDimmed_ = letterboxNext_;
   letterboxNext_ = false;
+  lastCounts_ = counts_;
+  counts_ = {};
   svg_->EndFrame();
   text_->EndFrame();
 }
@@ -143,16 +153,18 @@ void Renderer::DrawOverlay(std::string_view line) {
   request.text = line;
   request.pixelSize = static_cast<int>(std::lround(13 * pixelScale_));
   request.boxWidth = static_cast<int>(std::lround((Canvas::kScreenWidth - 8) * pixelScale_));
-  request.boxHeight = static_cast<int>(std::lround(24 * pixelScale_));
+  request.boxHeight = static_cast<int>(std::lround(40 * pixelScale_));
   request.bold = false;
   request.align = TextAlign::Left;
   TextCache::Block block = text_->Get(request);
   if (!block.texture) return;
   float w = block.width / pixelScale_, h = block.height / pixelScale_;
+  artKind_ = fillKind_ = DrawKind::Overlay;
   FillRoundedRect({2, 2, w + 8, h + 4}, 0, {0, 0, 0, 0.65f}, 0, {});
   SDL_FRect dst{6, 4, w, h};
   SetMods(block.texture, Color::White());
   SDL_RenderCopyF(sdl_, block.texture, nullptr, &dst);
+  Submitted(block.texture, {6, 4, w, h});
 }
 
 void Renderer::ReleaseTextures() {
@@ -166,6 +178,7 @@ void Renderer::DrawWorld(const Scene& scene) {
   worldItems_.clear();
   parts_.clear();
   overScreen_.clear();
+  fillKind_ = DrawKind::WorldFill;
   size_t sequence = 0;
   scene.ForEachOfType<SpriteRenderer>([&](const SpriteRenderer* sprite) {
     if (sprite->isActiveAndEnabled()) worldItems_.push_back({sprite->sortingOrder, sequence++, sprite, 0});
@@ -179,11 +192,13 @@ void Renderer::DrawWorld(const Scene& scene) {
 
   for (const WorldItem& item : worldItems_) {
     if (const SpriteRenderer* s = item.sprite) {
+      artKind_ = DrawKind::WorldArt;
       if (s->overScreen)
         overScreen_.push_back(s);  // already in their order
       else
         DrawSprite(*s);
     } else {
+      artKind_ = DrawKind::FigurePart;
       const DrawPart& p = parts_[item.part].second;
       DrawWorldQuad({p.sprite, p.position, p.rotation, p.size, p.pivot, p.flipX, false, p.color, 0});
     }
@@ -233,6 +248,15 @@ void Renderer::DrawWorldQuad(const WorldQuad& q) {
   SDL_FPoint centre{px * w, py * h};
   int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(sdl_, raster.texture, nullptr, &d, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  if (angle == 0) {
+    Submitted(raster.texture, dst);
+  } else {
+    // The upright box around the turned quad.
+    float a = angle * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+    float bw = w * std::fabs(c) + h * std::fabs(s), bh = w * std::fabs(s) + h * std::fabs(c);
+    Vector2 mid = at + Rotate({dst.x + w / 2 - at.x, dst.y + h / 2 - at.y}, c, s);
+    Submitted(raster.texture, {mid.x - bw / 2, mid.y - bh / 2, bw, bh});
+  }
 }
 
 // ---- user interface ----
@@ -257,6 +281,7 @@ void Renderer::DrawGraphic(const Graphic& g, const Rect& rect, const Rect& clip)
   Rect visible = Intersect(rect, clip);
   if (visible.width <= 0 || visible.height <= 0) return;
   SetClip(clip);
+  fillKind_ = DrawKind::UiFill;
   float tint = TintOf(g);
   if (g.coversLetterbox) {
     letterboxNext_ = true;
@@ -265,10 +290,13 @@ void Renderer::DrawGraphic(const Graphic& g, const Rect& rect, const Rect& clip)
     letterbox_ = {c.r * c.a + letterbox_.r * (1 - c.a), c.g * c.a + letterbox_.g * (1 - c.a),
                   c.b * c.a + letterbox_.b * (1 - c.a), 1};
   }
-  if (auto* image = dynamic_cast<const Image*>(&g))
+  if (auto* image = dynamic_cast<const Image*>(&g)) {
+    artKind_ = DrawKind::UiArt;
     DrawImage(*image, rect, Scaled(image->color, tint));
-  else if (auto* text = dynamic_cast<const Text*>(&g))
+  } else if (auto* text = dynamic_cast<const Text*>(&g)) {
+    artKind_ = DrawKind::UiText;
     DrawText(*text, rect, tint);
+  }
 }
 
 void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
@@ -314,6 +342,7 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
   if (src.w <= 0 || src.h <= 0) return;
   SDL_FRect dst{part.x, part.y, part.width, part.height};
   SDL_RenderCopyF(sdl_, raster.texture, &src, &dst);
+  Submitted(raster.texture, part);
 }
 
 void Renderer::DrawText(const Text& text, const Rect& rect, float tint) {
@@ -344,6 +373,7 @@ void Renderer::DrawText(const Text& text, const Rect& rect, float tint) {
   SDL_FRect dst{std::round(x * pixelScale_) / pixelScale_, std::round(y * pixelScale_) / pixelScale_, w, h};
   SetMods(block.texture, Scaled({1, 1, 1, text.color.a}, tint));
   SDL_RenderCopyF(sdl_, block.texture, nullptr, &dst);
+  Submitted(block.texture, {dst.x, dst.y, w, h});
 }
 
 // ---- shapes ----
@@ -380,6 +410,7 @@ void Renderer::FillRoundedRect(const Rect& r, float radius, Color color, float a
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
     SDL_FRect f{r.x, r.y, r.width, r.height};
     SDL_RenderFillRectF(sdl_, &f);
+    Submitted(nullptr, r);
     return;
   }
   int segments = radius > 0 ? ShapeBuilder::CornerSegments(radius * pixelScale_) : 1;
@@ -403,13 +434,9 @@ void Renderer::FillConvex(Color color) {
   idx.clear();
   int n = static_cast<int>(points_.size());
   if (n < 3) return;
-  Vector2 centre;
-  for (Vector2 p : points_) centre += p;
-  centre = centre / static_cast<float>(n);
   float half = 0.5f / pixelScale_;
   SDL_Color solid = ToSdl(color), clear = solid;
   clear.a = 0;
-  v.push_back({{centre.x, centre.y}, solid, {0, 0}});
   for (int i = 0; i < n; ++i) {
     Vector2 p = points_[i] - normals_[i] * half;
     v.push_back({{p.x, p.y}, solid, {0, 0}});
@@ -418,11 +445,24 @@ void Renderer::FillConvex(Color color) {
     Vector2 p = points_[i] + normals_[i] * half;
     v.push_back({{p.x, p.y}, clear, {0, 0}});
   }
+  // The inside as a strip zigzagging between the two halves of the outline: a rounded
+  // rectangle's body becomes two large triangles. A fan from the centre covered the same pixels
+  // with thin wedges that a software rasteriser shades block by block, several times over.
+  for (int i = 0, j = n - 1, step = 0; j - i > 1; ++step) {
+    if (step % 2 == 0) {
+      idx.insert(idx.end(), {i, i + 1, j});
+      ++i;
+    } else {
+      idx.insert(idx.end(), {i, j - 1, j});
+      --j;
+    }
+  }
   for (int i = 0; i < n; ++i) {
-    int a = 1 + i, b = 1 + (i + 1) % n, oa = 1 + n + i, ob = 1 + n + (i + 1) % n;
-    idx.insert(idx.end(), {0, a, b, a, oa, ob, a, ob, b});
+    int a = i, b = (i + 1) % n, oa = n + i, ob = n + (i + 1) % n;
+    idx.insert(idx.end(), {a, oa, ob, a, ob, b});
   }
   SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  SubmittedPoints(nullptr);
 }
 
 // A fan over points_ (centre first); texture coordinates map uvRect onto the whole texture.
@@ -439,4 +479,28 @@ void Renderer::FillFan(SDL_Texture* texture, const Rect& uvRect, Color color) {
     v.push_back({{p.x, p.y}, c, {(p.x - uvRect.x) / uvRect.width, (p.y - uvRect.y) / uvRect.height}});
   for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
   SDL_RenderGeometry(sdl_, texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
+  SubmittedPoints(texture);
+}
+
+// ---- counts ----
+
+void Renderer::Submitted(SDL_Texture* texture, const Rect& bounds) {
+  Rect area = clipped_ ? Intersect(bounds, {static_cast<float>(clip_[0]), static_cast<float>(clip_[1]),
+                                            static_cast<float>(clip_[2]), static_cast<float>(clip_[3])})
+                       : bounds;
+  area = Intersect(area, {0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
+  counts_.Add(texture ? artKind_ : fillKind_, area.width * area.height * pixelScale_ * pixelScale_);
+  if (anyDrawn_ && texture != lastTexture_) ++counts_.textureSwitches;
+  lastTexture_ = texture;
+  anyDrawn_ = true;
+}
+
+void Renderer::SubmittedPoints(SDL_Texture* texture) {
+  if (points_.empty()) return;
+  Vector2 lo = points_[0], hi = points_[0];
+  for (Vector2 p : points_) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  Submitted(texture, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
 }

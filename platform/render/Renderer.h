@@ -16,6 +16,7 @@
 #include "platform/Color.h"
 #include "platform/DrawPart.h"
 #include "platform/Math.h"
+#include "platform/render/DrawCounts.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -62,6 +63,8 @@ class Renderer {
     size_t svgBudget = 0;         // bytes of art kept when not on screen
   };
   Stats stats() const;
+  // What the last finished frame submitted (the overlay drawn after it counts in the next).
+  const DrawCounts& lastFrameCounts() const { return lastCounts_; }
 
  private:
   struct WorldItem {
@@ -96,6 +99,9 @@ class Renderer {
   void FillConvex(Color color);
   void FillFan(SDL_Texture* texture, const Rect& uvRect, Color color);
   Rect Snap(const Rect& r) const;
+  // Counts one draw covering `bounds` (logical pixels) under the current clip.
+  void Submitted(SDL_Texture* texture, const Rect& bounds);
+  void SubmittedPoints(SDL_Texture* texture);
 
   SDL_Renderer* sdl_;  // borrowed
   std::unique_ptr<SvgCache> svg_;
@@ -111,6 +117,11 @@ class Renderer {
   bool letterboxDimmed_ = false;  // the last frame drew a dimmer
   bool letterboxNext_ = false;  // this frame has drawn one
   int clip_[4] = {0, 0, 0, 0};
+  DrawCounts counts_, lastCounts_;
+  DrawKind artKind_ = DrawKind::WorldArt;   // what a textured draw counts as now
+  DrawKind fillKind_ = DrawKind::WorldFill;  // and an untextured one
+  const SDL_Texture* lastTexture_ = nullptr;
+  bool anyDrawn_ = false;  // this frame has counted a draw, so lastTexture_ means something
   std::vector<WorldItem> worldItems_;
   std::vector<const SpriteRenderer*> overScreen_;  // world sprites drawn after the canvases
   WorldParts parts_;

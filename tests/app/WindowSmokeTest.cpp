@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/render/DrawCounts.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShapeBuilder.h"
 #include "platform/render/TextLayout.h"
@@ -578,6 +579,67 @@ TEST(ShapeBuilderTest, RoundedRectCutsItsCornersAndClampsTheRadius) {
       EXPECT_LE(points[i].y, r.y + r.height + 1e-3f);
       EXPECT_NEAR(normals[i].Magnitude(), 1, 1e-4f);
     }
+  }
+}
+
+// What a frame submitted: each draw by its kind, the pixels it covers after the screen's edge
+// and its mask cut it, and the texture changes between draws.
+TEST_F(RendererTest, DrawCountsShowTheCoveredPixelsOfEachKind) {
+  Sprite({-270 / 96.f, 0}, {2, 2}, kBlue);  // half beyond the left edge: 96 × 192 shown
+  GameObject* canvas = Canvas();
+  Panel(canvas, 100, 100, 100, 100, kRed)->sprite = "test/white";
+  Panel(canvas, 300, 100, 100, 100, kRed)->sprite = "test/white";  // the same texture again
+  Image* mask = Panel(canvas, 100, 400, 200, 100, kGreen);
+  mask->gameObject()->AddComponent<RectMask>();
+  GameObject* row = scene_.CreateGameObject("Row", mask->gameObject());
+  auto* rt = row->AddComponent<RectTransform>();
+  rt->Place({0, 0.5f}, {100, 0}, {400, 40});  // from the mask's centre, twice its width
+  rt->pivot = {0, 0.5f};
+  row->AddComponent<Image>()->color = kRed;
+  Draw();
+
+  const DrawCounts& counts = renderer_->lastFrameCounts();
+  struct Case {
+    DrawKind kind;
+    uint32_t draws;
+    double pixels;
+  };
+  for (Case c : {Case{DrawKind::Clear, 1, kW * kH}, Case{DrawKind::WorldFill, 1, 96 * 192},
+                 Case{DrawKind::UiArt, 2, 2 * 100 * 100}, Case{DrawKind::UiFill, 2, 200 * 100 + 100 * 40},
+                 Case{DrawKind::FigurePart, 0, 0}, Case{DrawKind::UiText, 0, 0}}) {
+    EXPECT_EQ(counts.Draws(c.kind), c.draws) << DrawCounts::KindName(c.kind);
+    EXPECT_NEAR(counts.Pixels(c.kind), c.pixels, 1) << DrawCounts::KindName(c.kind);
+  }
+  EXPECT_EQ(counts.textureSwitches, 2u) << "fill to art, art to fill; the second panel shares the first's texture";
+  Draw();
+  EXPECT_EQ(renderer_->lastFrameCounts().TotalDraws(), counts.TotalDraws()) << "each frame counts afresh";
+}
+
+// A rounded panel in a half-transparent colour is blended exactly once everywhere inside it:
+// triangles that overlapped would show brighter, gaps would show the background.
+TEST_F(RendererTest, RoundedPanelsCoverTheirInsideExactlyOnce) {
+  struct Case {
+    float x, y, w, h, radius;
+  };
+  GameObject* canvas = Canvas();
+  for (Case c : {Case{100, 100, 300, 80, 20}, Case{50, 300, 41, 200, 6}, Case{200, 600, 120, 120, 60}}) {
+    Image* panel = Panel(canvas, c.x, c.y, c.w, c.h, {1, 0, 0, 0.5f});
+    panel->cornerRadius = c.radius;
+    Draw();
+    const int expected = At(static_cast<int>(c.x + c.w / 2), static_cast<int>(c.y + c.h / 2)).r;
+    EXPECT_NEAR(expected, 128, 2) << "half red over black";
+    int wrong = 0;
+    for (int y = static_cast<int>(c.y) + 1; y < static_cast<int>(c.y + c.h) - 1; ++y)
+      for (int x = static_cast<int>(c.x) + 1; x < static_cast<int>(c.x + c.w) - 1; ++x) {
+        // Only points well inside the rounded outline: the edge fades over a pixel, and a small
+        // corner's few segments cut inside the arc.
+        float dx = std::max({c.x + c.radius - (x + 0.5f), (x + 0.5f) - (c.x + c.w - c.radius), 0.f});
+        float dy = std::max({c.y + c.radius - (y + 0.5f), (y + 0.5f) - (c.y + c.h - c.radius), 0.f});
+        if (std::hypot(dx, dy) > c.radius - 2.5f) continue;
+        if (At(x, y).r != expected) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << c.w << " x " << c.h << " radius " << c.radius;
+    scene_.Destroy(panel->gameObject());
   }
 }
 
