@@ -311,12 +311,13 @@ int RunWindow(const WindowOptions& options) {
   if (!sdl.window) return Fail("cannot open the window");
   SDL_SetWindowMinimumSize(sdl.window, kMinWindowWidth, kMinWindowHeight);
   WindowState windowState(sdl.window);
-  Application::fullscreen = opening.fullscreen;
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl.renderer) return Fail("cannot create a renderer");
   if (SDL_RenderSetLogicalSize(sdl.renderer, static_cast<int>(Canvas::kScreenWidth), static_cast<int>(Canvas::kScreenHeight)) != 0)
     return Fail("cannot set the logical canvas size");
+  if (options.awaitContent && !options.awaitContent()) return 1;
+  Application::fullscreen = opening.fullscreen;
 
   Renderer renderer(sdl.renderer, options.assetsDir);
   InputPump input(sdl.renderer);

@@ -1,8 +1,9 @@
 #pragma once
 // The game in a desktop window: SDL events into Input, one engine frame per displayed frame at
 // the target frame rate, the scene drawn on the 540 × 960 portrait canvas scaled into the window.
-// The scene is loaded before the runner starts.
+// The scene is loaded before the runner starts, or while it opens the window (awaitContent).
 
+#include <functional>
 #include <string>
 
 struct WindowOptions {
@@ -15,6 +16,9 @@ struct WindowOptions {
   std::string placementPath;
   bool stats = false;  // print frame-time percentiles, CPU per frame and peak memory at exit
   double fixedStep = 0;  // seconds of game time a frame; 0 follows the clock
+  // Called once the window and its renderer are open, before the first frame: waits for the
+  // scene that loads meanwhile. False ends the run with code 1 (the caller says why).
+  std::function<bool()> awaitContent;
 };
 
 // 0 on a normal end; non-zero (with a message on stderr) when SDL cannot open the window.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
@@ -58,6 +59,23 @@ static bool LockDataDir(const std::string& dataDir, std::string& error) {
   // A file system without locks must not keep the game from starting.
   Log::Warning("cannot lock ", path, " (", std::strerror(e), "); another copy could overwrite this one's progress");
   return true;
+}
+
+// What the first frame needs: tuning, figures, bindings, the time service and the first scene.
+// 0, or the exit code with the reason in error.
+static int LoadContent(const Options& options, const LaunchOptions& launch, TimeServiceLauncher& timeService,
+                       std::string& error) {
+  if (!RegisterGameContent(launch, error)) return 1;
+  if (!options.headless)
+    timeService.StartIfNeeded(Settings::Current().timeServiceHost,
+                              InstallLayout::FindTimeService(InstallLayout::ExecutableDir()));
+  if (!SceneManager::Has(options.scene)) {
+    error = "there is no scene '" + std::string(Excerpt(options.scene)) + "' (see --help)";
+    return 2;
+  }
+  // The window plays through the sound card; headless runs keep the silent recording device.
+  SceneManager::LoadNow(options.scene);
+  return 0;
 }
 
 int main(int argc, char** argv) {
@@ -115,25 +133,13 @@ int main(int argc, char** argv) {
   launch.configPath = options.configPath;
   launch.settingsPath = options.settingsPath;
   launch.headless = options.headless;
-  if (!RegisterGameContent(launch, error)) {
-    std::cerr << "idle-restaurant: " << error << "\n";
-    return 1;
-  }
   // A window started from the desktop menu has no script to start the time service beside it.
   TimeServiceLauncher timeService;
-  if (!options.headless)
-    timeService.StartIfNeeded(Settings::Current().timeServiceHost,
-                              InstallLayout::FindTimeService(InstallLayout::ExecutableDir()));
-  if (!SceneManager::Has(options.scene)) {
-    std::cerr << "idle-restaurant: there is no scene '" << Excerpt(options.scene) << "' (see --help)\n";
-    return 2;
-  }
-
-  // The window plays through the sound card; headless runs keep the silent recording device.
-  SceneManager::LoadNow(options.scene);
+  error.clear();
   int code = 0;
   if (options.headless) {
-    code = RunHeadless(std::cin, std::cout, options.dt);
+    code = LoadContent(options, launch, timeService, error);
+    if (code == 0) code = RunHeadless(std::cin, std::cout, options.dt);
   } else {
     WindowOptions window;
     window.frames = options.frames;
@@ -144,8 +150,19 @@ int main(int argc, char** argv) {
     window.title = kGameTitle;
     window.placementPath = (fs::path(dataDir) / WindowPlacement::kFileName).string();
     if (options.scene == "Demo") window.title = std::string(kGameTitle) + ": Platformer Demo";
+    // The content loads while the window and its renderer open, which take the graphics driver
+    // most of the start; nothing else touches the game until the runner waits for it.
+    int contentCode = 0;
+    std::thread content([&] { contentCode = LoadContent(options, launch, timeService, error); });
+    window.awaitContent = [&] {
+      content.join();
+      return contentCode == 0;
+    };
     code = RunWindow(window);
+    if (content.joinable()) content.join();  // the window failed before it waited
+    if (contentCode != 0) code = contentCode;
   }
+  if (!error.empty() && code != 0) std::cerr << "idle-restaurant: " << error << "\n";
   SceneManager::Shutdown();
   AudioPlayer::Instance().Shutdown();
   PreferenceStore::SetCurrent(nullptr);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Camera.h"
@@ -78,6 +79,34 @@ TEST(WindowSmokeTest, SmokeSceneRunsInAWindowAndSavesItsLastFrame) {
   SDL_FreeSurface(image);
   // Background, floor, button, white text with its outline and their smooth edges.
   EXPECT_GE(colours.size(), 8u);
+  fs::remove_all(dir);
+}
+
+// The window opens while the content loads beside it; what stops the start there still stops it
+// with the reason and the exit code a start without a window gives.
+TEST(WindowSmokeTest, AStartThatCannotLoadItsContentEndsWithTheReason) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path dir = FreshDir("idle-window-content");
+  std::ofstream(dir / "broken.json") << "{ \"general\": ";
+  struct Case {
+    std::string arguments;
+    int code;
+    const char* says;
+  };
+  for (const Case& c : {Case{"--config " + Quote((dir / "broken.json").string()), 1, "broken.json"},
+                        Case{"--scene Nowhere", 2, "there is no scene 'Nowhere'"}}) {
+    SCOPED_TRACE(c.arguments);
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1100x24' " + Quote(IDLE_BINARY) +
+                          " --frames 30 --data-dir " + Quote((dir / "data").string()) + " " + c.arguments + " >" +
+                          Quote((dir / "log.txt").string()) + " 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream logFile(dir / "log.txt");
+    std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status)) << log;
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << log;
+    EXPECT_NE(log.find(std::string("idle-restaurant: ")), std::string::npos) << log;
+    EXPECT_NE(log.find(c.says), std::string::npos) << log;
+  }
   fs::remove_all(dir);
 }
 
