@@ -153,7 +153,7 @@ void ManagerSlot(GameObject& root, ManagerController* manager, BoostController* 
   GameObject* controls = WorldCanvas(*target, "Controls", {0, 0.75f}, {90, 170});
   auto* figureTap = UI::Element(scene, "FigureTap", controls, {0.5f, 0.5f}, {0, -20}, {70, 120})
                         ->AddComponent<Button>();
-  UI::Paint(figureTap->gameObject(), Color::FromHex(0xFFFFFF01));  // invisible, but takes the tap
+  UI::Paint(figureTap->gameObject(), Color::FromHex(0xFFFFFF00));  // invisible, but takes the tap
   figureTap->BindClick(location, "ShowManagerProfile");
   Button* skill = UI::ArtButton(scene, "Skill", controls, "", "ui/button_purple_square", {0.5f, 1}, {0, -22},
                                 {42, 42}, manager, "ManagerActivate");
@@ -306,7 +306,7 @@ void BuildCabin(GameObject& cabin, ElevatorController* e) {
   // The cabin itself is the elevator's tap control.
   GameObject* tapCanvas = WorldCanvas(cabin, "TapCanvas", {0, 0}, {84, 104});
   auto* tap = UI::Stretched(scene, "Tap", tapCanvas)->AddComponent<Button>();
-  UI::Paint(tap->gameObject(), Color::FromHex(0xFFFFFF01));  // invisible, but takes the tap
+  UI::Paint(tap->gameObject(), Color::FromHex(0xFFFFFF00));  // invisible, but takes the tap
   tap->BindClick(e, "StartTransport");
   e->tutorial_3 = Hint(scene, tapCanvas, "Tutorial3", {34, -30});
 }

@@ -36,6 +36,12 @@ void SetMods(SDL_Texture* texture, Color c) {
   SDL_SetTextureAlphaMod(texture, Byte(c.a));
 }
 
+// Opaque art in an opaque colour replaces what is under it, which blending would also do, but
+// a rasteriser then neither reads the pixels under it nor keeps what they were drawn with.
+void SetBlend(const SvgCache::Raster& raster, Color c) {
+  SDL_SetTextureBlendMode(raster.texture, raster.opaque && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
@@ -244,6 +250,7 @@ void Renderer::DrawWorldQuad(const WorldQuad& q) {
     return;
   }
   SetMods(raster.texture, q.color);
+  SetBlend(raster, q.color);
   SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
   SDL_FPoint centre{px * w, py * h};
   int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -329,10 +336,12 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
   }
   if (radial) {
     ShapeBuilder::RadialFill(shown, fill, points_);
+    SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
     FillFan(raster.texture, shown, color);
     return;
   }
   SetMods(raster.texture, color);
+  SetBlend(raster, color);
   SDL_Rect src{0, 0, raster.width, raster.height};
   if (method == FillMethod::Horizontal) src.w = static_cast<int>(std::lround(raster.width * fill));
   if (method == FillMethod::Vertical) {

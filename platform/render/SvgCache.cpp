@@ -114,9 +114,21 @@ SDL_Surface* SvgCache::Picture(const Source& source, int width, int height) {
   return surface;
 }
 
+// Every pixel of a 32-bit surface has full alpha.
+static bool Opaque(const SDL_Surface* surface) {
+  const Uint32 mask = surface->format->Amask;
+  if (surface->format->BytesPerPixel != 4 || mask == 0) return false;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
+
 SvgCache::Raster SvgCache::Upload(SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  Raster raster{texture, surface->w, surface->h};
+  Raster raster{texture, surface->w, surface->h, Opaque(surface)};
   SDL_FreeSurface(surface);
   if (!texture) return {};
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

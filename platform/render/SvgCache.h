@@ -18,6 +18,7 @@ class SvgCache {
   struct Raster {
     SDL_Texture* texture = nullptr;  // nullptr: the asset is missing
     int width = 0, height = 0;       // pixels of the texture
+    bool opaque = false;             // every pixel fully opaque, so it may be drawn without blending
   };
   // An asset's text and natural size.
   struct Source {

@@ -332,6 +332,33 @@ TEST_F(RendererTest, SvgArtTakesTheImageColour) {
   }
 }
 
+// Art that covers its whole rectangle in an opaque colour replaces what is under it; art with
+// transparent parts, or in a translucent colour, still lets it show through.
+TEST_F(RendererTest, ArtOverOtherArtBlendsOnlyWhereItIsNotOpaque) {
+  std::ofstream(assets_ / "art/test/half.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><rect width='32' height='64' fill='#ffffff'/></svg>";
+  struct Case {
+    const char* sprite;
+    float alpha;
+    Rgb left, right;  // at a quarter and three quarters of the width, over red
+  };
+  GameObject* canvas = Canvas();
+  Panel(canvas, 100, 100, 200, 200, kRed);
+  for (Case c : {Case{"test/white", 1, {255, 255, 255}, {255, 255, 255}},
+                 Case{"test/white", 0.5f, {255, 128, 128}, {255, 128, 128}},
+                 Case{"test/half", 1, {255, 255, 255}, {255, 0, 0}}}) {
+    Image* art = Panel(canvas, 100, 100, 200, 200, {1, 1, 1, c.alpha});
+    art->sprite = c.sprite;
+    Draw();
+    for (auto [x, want] : {std::pair{150, c.left}, std::pair{250, c.right}}) {
+      Rgb got = At(x, 200);
+      EXPECT_NEAR(got.r, want.r, 2) << c.sprite << " " << c.alpha << " at " << x;
+      EXPECT_NEAR(got.g, want.g, 2) << c.sprite << " " << c.alpha << " at " << x;
+    }
+    scene_.Destroy(art->gameObject());
+  }
+}
+
 TEST_F(RendererTest, ButtonsShowTheirStateOnTheirTargetGraphic) {
   struct Case {
     bool interactable, pressed;
