@@ -93,7 +93,7 @@ Renderer::~Renderer() = default;
 
 Renderer::Stats Renderer::stats() const {
   return {svg_->textureCount(), text_->blockCount(), svg_->rasterisations(), text_->renders(), svg_->textureBytes(),
-          svg_->maxBytes()};
+          svg_->maxBytes(), text_->glyphCount()};
 }
 
 void Renderer::Draw(const Scene& scene) {
@@ -162,15 +162,12 @@ void Renderer::DrawOverlay(std::string_view line) {
   request.boxHeight = static_cast<int>(std::lround(40 * pixelScale_));
   request.bold = false;
   request.align = TextAlign::Left;
-  TextCache::Block block = text_->Get(request);
-  if (!block.texture) return;
+  TextCache::Block block = text_->Get(&overlayOwner_, request);
+  if (!block.quads) return;
   float w = block.width / pixelScale_, h = block.height / pixelScale_;
   artKind_ = fillKind_ = DrawKind::Overlay;
   FillRoundedRect({2, 2, w + 8, h + 4}, 0, {0, 0, 0, 0.65f}, 0, {});
-  SDL_FRect dst{6, 4, w, h};
-  SetMods(block.texture, Color::White());
-  SDL_RenderCopyF(sdl_, block.texture, nullptr, &dst);
-  Submitted(block.texture, {6, 4, w, h});
+  DrawGlyphs(block, 6, 4, Color::White());
 }
 
 void Renderer::ReleaseTextures() {
@@ -370,19 +367,56 @@ void Renderer::DrawText(const Text& text, const Rect& rect, float tint) {
   request.outline = text.outline;
   request.align = text.alignment;
   request.minPixelSize = static_cast<int>(std::lround(Text::kMinReadableSize * canvasScale_ * pixelScale_));
-  TextCache::Block block = text_->Get(request);
-  if (!block.texture) return;
+  TextCache::Block block = text_->Get(&text, request);
+  if (!block.quads) return;
 
   float w = block.width / pixelScale_, h = block.height / pixelScale_;
   float x = text.alignment == TextAlign::Left    ? rect.x
             : text.alignment == TextAlign::Right ? rect.x + rect.width - w
                                                  : rect.x + (rect.width - w) / 2;
   float y = rect.y + (rect.height - h) / 2;
-  // Whole physical pixels: the block was rendered for exactly this size.
-  SDL_FRect dst{std::round(x * pixelScale_) / pixelScale_, std::round(y * pixelScale_) / pixelScale_, w, h};
-  SetMods(block.texture, Scaled({1, 1, 1, text.color.a}, tint));
-  SDL_RenderCopyF(sdl_, block.texture, nullptr, &dst);
-  Submitted(block.texture, {dst.x, dst.y, w, h});
+  // Whole physical pixels: the glyphs were rasterised for exactly this size.
+  DrawGlyphs(block, std::round(x * pixelScale_) / pixelScale_, std::round(y * pixelScale_) / pixelScale_,
+             Scaled({1, 1, 1, text.color.a}, tint));
+}
+
+// The block's glyph quads from the atlas, one geometry call per run of quads on one page.
+void Renderer::DrawGlyphs(const TextCache::Block& block, float x, float y, Color mod) {
+  auto& v = scratch_->vertices;
+  auto& idx = scratch_->indices;
+  v.clear();
+  idx.clear();
+  int page = -1;
+  double covered = 0;  // the glyphs' own boxes, not the block's
+  auto flush = [&] {
+    if (!v.empty()) {
+      SDL_Texture* texture = text_->Page(page);
+      SDL_RenderGeometry(sdl_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+      SubmittedPixels(texture, covered);
+    }
+    v.clear();
+    idx.clear();
+    covered = 0;
+  };
+  float s = 1 / pixelScale_;
+  for (const TextCache::Quad& q : *block.quads) {
+    if (q.page != page) {
+      flush();
+      page = q.page;
+    }
+    SDL_Color c{Byte((q.rgba >> 24) / 255.f * mod.r), Byte((q.rgba >> 16 & 0xFF) / 255.f * mod.g),
+                Byte((q.rgba >> 8 & 0xFF) / 255.f * mod.b), Byte((q.rgba & 0xFF) / 255.f * mod.a)};
+    if (c.a == 0) continue;
+    float x0 = x + q.x * s, y0 = y + q.y * s, x1 = x0 + q.width * s, y1 = y0 + q.height * s;
+    covered += CoveredPixels({x0, y0, x1 - x0, y1 - y0});
+    int first = static_cast<int>(v.size());
+    v.push_back({{x0, y0}, c, {q.u0, q.v0}});
+    v.push_back({{x1, y0}, c, {q.u1, q.v0}});
+    v.push_back({{x1, y1}, c, {q.u1, q.v1}});
+    v.push_back({{x0, y1}, c, {q.u0, q.v1}});
+    idx.insert(idx.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  }
+  flush();
 }
 
 // ---- shapes ----
@@ -493,12 +527,18 @@ void Renderer::FillFan(SDL_Texture* texture, const Rect& uvRect, Color color) {
 
 // ---- counts ----
 
-void Renderer::Submitted(SDL_Texture* texture, const Rect& bounds) {
+double Renderer::CoveredPixels(const Rect& bounds) const {
   Rect area = clipped_ ? Intersect(bounds, {static_cast<float>(clip_[0]), static_cast<float>(clip_[1]),
                                             static_cast<float>(clip_[2]), static_cast<float>(clip_[3])})
                        : bounds;
   area = Intersect(area, {0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
-  counts_.Add(texture ? artKind_ : fillKind_, area.width * area.height * pixelScale_ * pixelScale_);
+  return area.width * area.height * pixelScale_ * pixelScale_;
+}
+
+void Renderer::Submitted(SDL_Texture* texture, const Rect& bounds) { SubmittedPixels(texture, CoveredPixels(bounds)); }
+
+void Renderer::SubmittedPixels(SDL_Texture* texture, double pixels) {
+  counts_.Add(texture ? artKind_ : fillKind_, pixels);
   if (anyDrawn_ && texture != lastTexture_) ++counts_.textureSwitches;
   lastTexture_ = texture;
   anyDrawn_ = true;

@@ -17,6 +17,7 @@
 #include "platform/DrawPart.h"
 #include "platform/Math.h"
 #include "platform/render/DrawCounts.h"
+#include "platform/render/TextCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,7 +30,6 @@ class Text;
 class Button;
 class SpriteRenderer;
 class SvgCache;
-class TextCache;
 
 class Renderer {
  public:
@@ -56,11 +56,12 @@ class Renderer {
 
   struct Stats {
     size_t svgTextures = 0;
-    size_t textBlocks = 0;
+    size_t textBlocks = 0;  // texts laid out and kept
     uint64_t rasterisations = 0;  // SVG rasters made since the start
-    uint64_t textRenders = 0;     // text blocks rendered since the start
+    uint64_t textRenders = 0;     // text layouts made since the start
     size_t svgBytes = 0;          // held by the art's textures
     size_t svgBudget = 0;         // bytes of art kept when not on screen
+    size_t glyphs = 0;            // glyph pictures in the text atlas
   };
   Stats stats() const;
   // What the last finished frame submitted (the overlay drawn after it counts in the next).
@@ -92,6 +93,7 @@ class Renderer {
   void DrawGraphic(const Graphic& g, const Rect& rect, const Rect& clip);
   void DrawImage(const Image& image, const Rect& rect, Color color);
   void DrawText(const Text& text, const Rect& rect, float tint);
+  void DrawGlyphs(const TextCache::Block& block, float x, float y, Color mod);
   float TintOf(const Graphic& g) const;
 
   void SetClip(const Rect& clip);
@@ -101,11 +103,14 @@ class Renderer {
   Rect Snap(const Rect& r) const;
   // Counts one draw covering `bounds` (logical pixels) under the current clip.
   void Submitted(SDL_Texture* texture, const Rect& bounds);
+  void SubmittedPixels(SDL_Texture* texture, double pixels);
+  double CoveredPixels(const Rect& bounds) const;
   void SubmittedPoints(SDL_Texture* texture);
 
   SDL_Renderer* sdl_;  // borrowed
   std::unique_ptr<SvgCache> svg_;
   std::unique_ptr<TextCache> text_;
+  char overlayOwner_ = 0;  // the overlay line's key in the text cache
   std::unique_ptr<Scratch> scratch_;
   float pixelScale_ = 1;  // physical pixels per logical pixel
   bool budgetFitted_ = false;  // the art's budget follows the pixel scale

@@ -1,23 +1,21 @@
 #pragma once
-// Rendered text blocks: rich-text runs in their colours, the outline under the fill, lines
-// broken at '\n' and at the box width, the font shrunk until the block fits the box. A block is
-// rendered once and kept while it is drawn; blocks unused for a while are freed, so an idle frame
-// renders and allocates nothing.
+// Laid-out texts drawn from the glyph atlas: rich-text runs in their colours, the outline under
+// the fill, lines broken at '\n' and at the box width, the font shrunk until the block fits the
+// box. Each element's layout is kept while it is drawn and made again only when what it asks
+// for changes, into buffers it keeps, so a frame that changes a number allocates nothing.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/render/GlyphAtlas.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Text.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
 
 struct TextRequest {
   std::string_view text;  // with rich-text tags
@@ -33,74 +31,76 @@ struct TextRequest {
 
 class TextCache {
  public:
+  // One glyph's picture: where it goes in the block and where it is in its atlas page.
+  struct Quad {
+    float x, y, width, height;  // physical pixels from the block's top-left
+    float u0, v0, u1, v1;
+    uint32_t rgba;  // before the element's alpha and tint
+    int page;
+  };
   struct Block {
-    SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
-    int width = 0, height = 0;       // physical pixels
+    const std::vector<Quad>* quads = nullptr;  // nullptr: nothing to draw
+    int width = 0, height = 0;                 // physical pixels
   };
 
   explicit TextCache(SDL_Renderer* renderer);
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
-  ~TextCache();
 
-  Block Get(const TextRequest& request);
-  // The size a block would be laid out at, and whether it fits its box at that size. Renders
+  // The block of the element `owner` (any stable address), laid out again only when the request
+  // differs from the one it was last drawn with.
+  Block Get(const void* owner, const TextRequest& request);
+  // The size a block would be laid out at, and whether it fits its box at that size. Draws
   // nothing, so it also works without a renderer.
   struct Fitting {
     int pixelSize = 0;
     bool fits = true;
   };
   Fitting Measure(const TextRequest& request);
-  // Frees blocks not drawn for a while, and the oldest beyond the cap.
+  SDL_Texture* Page(int page) const { return atlas_.Page(page); }
+  // Frees the layouts of elements not drawn for a while.
   void EndFrame();
-  // Drops every block (the render device was reset and their textures are gone).
+  // Drops every glyph picture (the render device was reset and the textures are gone).
   void Clear();
 
   size_t blockCount() const { return entries_.size(); }
   uint64_t renders() const { return renders_; }
-  bool hasFonts() const { return fonts_[0] && fonts_[1]; }
+  size_t glyphCount() const { return atlas_.glyphCount(); }
+  bool hasFonts() const { return atlas_.hasFonts(); }
 
-  static constexpr uint64_t kIdleFrames = 120;
-  static constexpr size_t kMaxBlocks = 512;
+  // Ten seconds at 60 frames: a floor scrolled away and back keeps its layouts.
+  static constexpr uint64_t kIdleFrames = 600;
 
  private:
-  struct KeyView {
-    std::string_view text;
-    int pixelSize, boxWidth, boxHeight;
-    uint32_t rgb, outlineRgba;
-    int flags, minPixelSize;
-    auto Tie() const { return std::tie(text, pixelSize, boxWidth, boxHeight, rgb, outlineRgba, flags, minPixelSize); }
-  };
-  struct Key {
-    std::string text;
-    int pixelSize, boxWidth, boxHeight;
-    uint32_t rgb, outlineRgba;
-    int flags, minPixelSize;
-  };
-  struct KeyLess {
-    using is_transparent = void;
-    static KeyView View(const Key& k) { return {k.text, k.pixelSize, k.boxWidth, k.boxHeight, k.rgb, k.outlineRgba, k.flags, k.minPixelSize}; }
-    static KeyView View(const KeyView& k) { return k; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const { return View(a).Tie() < View(b).Tie(); }
-  };
   struct Entry {
-    Block block;
+    std::string text;
+    int pixelSize = 0, boxWidth = 0, boxHeight = 0;
+    uint32_t rgb = 0, outlineRgba = 0;
+    int flags = 0, minPixelSize = 0;
+    uint64_t generation = 0;  // of the atlas the quads point into
     uint64_t lastUsed = 0;
+    bool empty = true;
+    int width = 0, height = 0;
+    std::vector<Quad> quads;
   };
 
-  static KeyView ViewOf(const TextRequest& r);
-  Block Render(const TextRequest& request);
-  int Fit(const TextRequest& request, const std::vector<TextRun>& runs, TTF_Font* font, bool* fits = nullptr);
-  SDL_Surface* Compose(const TextRequest& request, const std::vector<TextRun>& runs, TTF_Font* font, int pixelSize);
-  static int OutlinePixels(int pixelSize);
+  static int FlagsOf(const TextRequest& r);
+  static bool Matches(const Entry& e, const TextRequest& r);
+  bool Parse(std::string_view text, uint32_t rgb);
+  int Fit(const TextRequest& request, bool* fits);
+  int Width(GlyphAtlas::Face face, int pixelSize, size_t begin, size_t end);
+  void Compose(const TextRequest& request, int pixelSize, Entry& entry);
 
-  SDL_Renderer* renderer_;  // borrowed
-  TTF_Font* fonts_[2] = {nullptr, nullptr};     // regular, bold
-  TTF_Font* outlined_[2] = {nullptr, nullptr};  // the same faces for outlines
-  bool ttfStarted_ = false;
-  std::map<Key, Entry, KeyLess> entries_;
-  std::vector<TextLine> lines_;
+  GlyphAtlas atlas_;
+  std::unordered_map<const void*, Entry> entries_;
+  // Scratch kept between layouts.
+  std::vector<TextGlyph> glyphs_;
+  std::vector<uint32_t> runColors_;  // RGBA of each run
+  std::vector<Color> tagStack_;
+  TextLayout layout_;
+  TextLayout::Measure measure_;  // measures at measureFace_ and measureSize_
+  GlyphAtlas::Face measureFace_ = GlyphAtlas::Face::Bold;
+  int measureSize_ = 0;
   uint64_t frame_ = 1;
   uint64_t renders_ = 0;
 };

@@ -4,79 +4,69 @@
 
 namespace {
 
-enum class TokenKind { Word, Space, Break };
-
-struct Token {
-  TokenKind kind;
-  std::vector<TextPiece> pieces;
+// A token's width is the sum of its runs' widths, each measured on its own.
+int RunsWidth(const std::vector<TextGlyph>& glyphs, size_t begin, size_t end, const TextLayout::Measure& measure) {
   int width = 0;
-};
-
-void AppendChar(std::vector<TextPiece>& pieces, size_t run, char c) {
-  if (pieces.empty() || pieces.back().run != run) pieces.push_back({run, {}, 0, 0});
-  pieces.back().text += c;
-}
-
-// Words may span runs ("<color=#F00>12</color>K" is one word); spaces and breaks end them.
-std::vector<Token> Tokenize(const std::vector<TextRun>& runs) {
-  std::vector<Token> tokens;
-  bool inWord = false;
-  for (size_t r = 0; r < runs.size(); ++r) {
-    for (char c : runs[r].text) {
-      if (c == '\n') {
-        tokens.push_back({TokenKind::Break, {}, 0});
-        inWord = false;
-      } else if (c == ' ') {
-        if (tokens.empty() || tokens.back().kind != TokenKind::Space) tokens.push_back({TokenKind::Space, {}, 0});
-        AppendChar(tokens.back().pieces, r, c);
-        inWord = false;
-      } else {
-        if (!inWord) tokens.push_back({TokenKind::Word, {}, 0});
-        AppendChar(tokens.back().pieces, r, c);
-        inWord = true;
-      }
-    }
+  for (size_t from = begin; from < end;) {
+    size_t to = from + 1;
+    while (to < end && glyphs[to].run == glyphs[from].run) ++to;
+    width += measure(from, to);
+    from = to;
   }
-  return tokens;
-}
-
-void AppendPieces(TextLine& line, const std::vector<TextPiece>& pieces) {
-  for (const TextPiece& p : pieces) {
-    if (!line.pieces.empty() && line.pieces.back().run == p.run)
-      line.pieces.back().text += p.text;
-    else
-      line.pieces.push_back(p);
-  }
-}
-
-// Pieces are drawn one after another, so positions come from measuring each merged piece.
-void MeasureLine(TextLine& line, const TextLayout::Measure& measure) {
-  int x = 0;
-  for (TextPiece& p : line.pieces) {
-    p.x = x;
-    p.width = measure(p.text);
-    x += p.width;
-  }
-  line.width = x;
+  return width;
 }
 
 }  // namespace
 
-bool TextLayout::Wrap(const std::vector<TextRun>& runs, int maxWidth, const Measure& measure,
-                      std::vector<TextLine>& lines) {
-  std::vector<Token> tokens = Tokenize(runs);
-  for (Token& t : tokens)
-    for (const TextPiece& p : t.pieces) t.width += measure(p.text);
+int TextLayout::widest() const {
+  int widest = 0;
+  for (const TextLine& line : lines_) widest = std::max(widest, line.width);
+  return widest;
+}
 
-  lines.clear();
-  lines.emplace_back();
+// A line's pieces are drawn one after another, so positions come from measuring each piece.
+void TextLayout::EndLine(const std::vector<TextGlyph>& glyphs, size_t begin, size_t end, const Measure& measure) {
+  TextLine line;
+  line.firstPiece = pieces_.size();
+  int x = 0;
+  for (size_t from = begin; from < end;) {
+    size_t to = from + 1;
+    while (to < end && glyphs[to].run == glyphs[from].run) ++to;
+    int width = measure(from, to);
+    pieces_.push_back({glyphs[from].run, from, to, x, width});
+    x += width;
+    from = to;
+  }
+  line.pieceCount = pieces_.size() - line.firstPiece;
+  line.width = x;
+  lines_.push_back(line);
+}
+
+bool TextLayout::Wrap(const std::vector<TextGlyph>& glyphs, int maxWidth, const Measure& measure) {
+  // Words may span runs ("<color=#F00>12</color>K" is one word); spaces and breaks end them.
+  tokens_.clear();
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    char32_t c = glyphs[i].codepoint;
+    TokenKind kind = c == '\n' ? TokenKind::Break : c == ' ' ? TokenKind::Space : TokenKind::Word;
+    if (kind != TokenKind::Break && !tokens_.empty() && tokens_.back().kind == kind && tokens_.back().end == i)
+      tokens_.back().end = i + 1;
+    else
+      tokens_.push_back({kind, i, i + 1, 0});
+  }
+  for (Token& t : tokens_)
+    if (t.kind != TokenKind::Break) t.width = RunsWidth(glyphs, t.begin, t.end, measure);
+
+  // A line is the stretch from its first word to its last: spaces are kept only between words.
+  lines_.clear();
+  pieces_.clear();
   bool allFit = true;
   int lineWidth = 0;
   bool lineHasWord = false;
-  const Token* pendingSpace = nullptr;  // spaces are kept only between words on one line
-  for (const Token& t : tokens) {
+  size_t lineBegin = 0, lineEnd = 0;
+  const Token* pendingSpace = nullptr;
+  for (const Token& t : tokens_) {
     if (t.kind == TokenKind::Break) {
-      lines.emplace_back();
+      EndLine(glyphs, lineBegin, lineHasWord ? lineEnd : lineBegin, measure);
       lineWidth = 0;
       lineHasWord = false;
       pendingSpace = nullptr;
@@ -85,21 +75,19 @@ bool TextLayout::Wrap(const std::vector<TextRun>& runs, int maxWidth, const Meas
     } else {
       int spaceWidth = pendingSpace ? pendingSpace->width : 0;
       if (lineHasWord && lineWidth + spaceWidth + t.width > maxWidth) {
-        lines.emplace_back();
+        EndLine(glyphs, lineBegin, lineEnd, measure);
         lineWidth = 0;
         lineHasWord = false;
       }
-      if (lineHasWord && pendingSpace) {
-        AppendPieces(lines.back(), pendingSpace->pieces);
-        lineWidth += spaceWidth;
-      }
-      AppendPieces(lines.back(), t.pieces);
+      if (lineHasWord && pendingSpace) lineWidth += spaceWidth;
+      if (!lineHasWord) lineBegin = t.begin;
+      lineEnd = t.end;
       lineWidth += t.width;
       lineHasWord = true;
       pendingSpace = nullptr;
       if (t.width > maxWidth) allFit = false;
     }
   }
-  for (TextLine& line : lines) MeasureLine(line, measure);
+  EndLine(glyphs, lineBegin, lineHasWord ? lineEnd : lineBegin, measure);
   return allFit;
 }

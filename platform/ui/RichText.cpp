@@ -1,6 +1,6 @@
 #include "platform/ui/RichText.h"
 
-static std::optional<Color> ParseHexColor(std::string_view hex) {
+std::optional<Color> ParseTagColor(std::string_view hex) {
   if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
   unsigned value = 0;
   for (char c : hex) {
@@ -18,41 +18,14 @@ static std::optional<Color> ParseHexColor(std::string_view hex) {
 std::vector<TextRun> ParseRichText(std::string_view text) {
   std::vector<TextRun> runs;
   std::vector<Color> stack;
-  std::string current;
-  auto flush = [&] {
-    if (current.empty()) return;
+  ScanRichText(text, stack, [&](std::string_view shown, const Color* color) {
     std::optional<Color> c;
-    if (!stack.empty()) c = stack.back();
+    if (color) c = *color;
     if (!runs.empty() && runs.back().color == c)
-      runs.back().text += current;
+      runs.back().text += shown;
     else
-      runs.push_back({current, c});
-    current.clear();
-  };
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '<') {
-      std::string_view rest = text.substr(i);
-      if (rest.starts_with("<color=#")) {
-        size_t close = rest.find('>');
-        if (close != std::string_view::npos) {
-          if (auto c = ParseHexColor(rest.substr(8, close - 8))) {
-            flush();
-            stack.push_back(*c);
-            i += close + 1;
-            continue;
-          }
-        }
-      } else if (rest.starts_with("</color>") && !stack.empty()) {
-        flush();
-        stack.pop_back();
-        i += 8;
-        continue;
-      }
-    }
-    current += text[i++];
-  }
-  flush();
+      runs.push_back({std::string(shown), c});
+  });
   return runs;
 }
 

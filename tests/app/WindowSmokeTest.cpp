@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -430,6 +431,64 @@ TEST_F(RendererTest, TextOutlineIsDrawnUnderTheFill) {
   EXPECT_LT(edge.r, 80);
 }
 
+// Glyphs from the atlas land where SDL_ttf puts them when it draws the whole string, outline
+// under fill; only pixels where two glyphs' edges overlap may blend a little differently.
+TEST_F(RendererTest, TextFromTheGlyphAtlasLooksAsTheWholeStringDrawnBySdlTtf) {
+  const char* const fonts[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+  struct Case {
+    const char* text;
+    int size;
+    bool bold, outline;
+  };
+  ASSERT_EQ(TTF_Init(), 0);
+  for (const Case& c : {Case{"Upgrade 1.2K", 24, true, false}, Case{"jump fjord Wo", 17, false, false},
+                        Case{"$1.23aa/s", 31, true, true}, Case{"Level 250", 14, true, true}}) {
+    SCOPED_TRACE(c.text);
+    Text* text = Label(Canvas(), 20, 100, 500, 100, c.text, static_cast<float>(c.size));
+    text->alignment = TextAlign::Left;
+    text->bold = c.bold;
+    text->outline = c.outline;
+    text->outlineColor = kRed;
+    Draw();
+
+    // The reference: the string drawn whole, its outline under it, over black.
+    TTF_Font* font = TTF_OpenFont(fonts[c.bold], c.size);
+    TTF_Font* outlined = TTF_OpenFont(fonts[c.bold], c.size);
+    ASSERT_TRUE(font && outlined);
+    int o = c.outline ? std::max(1, static_cast<int>(std::lround(c.size / 14.0))) : 0;
+    TTF_SetFontOutline(outlined, o);
+    SDL_Surface* fill = SDL_ConvertSurfaceFormat(TTF_RenderUTF8_Blended(font, c.text, {255, 255, 255, 255}),
+                                                 SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* edge = o ? SDL_ConvertSurfaceFormat(TTF_RenderUTF8_Blended(outlined, c.text, {255, 0, 0, 255}),
+                                                     SDL_PIXELFORMAT_ARGB8888, 0)
+                          : nullptr;
+    auto alpha = [](SDL_Surface* s, int x, int y) {
+      if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0.f;
+      return (static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] >> 24) / 255.f;
+    };
+    int w = fill->w + 2 * o, h = fill->h + 2 * o;
+    int top = 100 + static_cast<int>(std::round((100 - h) / 2.f));
+    int inked = 0, differ = 0;
+    for (int y = -2; y < h + 2; ++y)
+      for (int x = -2; x < w + 2; ++x) {
+        float f = alpha(fill, x - o, y - o), e = alpha(edge, x, y);
+        float red = f + (1 - f) * e, green = f;  // white over red over black
+        Rgb got = At(20 + x, top + y);
+        if (red > 0.1f || got.r > 25) ++inked;
+        if (std::abs(got.r - red * 255) > 24 || std::abs(got.g - green * 255) > 24) ++differ;
+      }
+    EXPECT_GT(inked, 50);
+    EXPECT_LE(differ, inked / 30) << "of " << inked << " inked pixels";
+    SDL_FreeSurface(fill);
+    if (edge) SDL_FreeSurface(edge);
+    TTF_CloseFont(font);
+    TTF_CloseFont(outlined);
+    scene_.Destroy(text->gameObject()->parent());
+  }
+  TTF_Quit();
+}
+
 TEST_F(RendererTest, TextIsAlignedInsideItsRectangle) {
   struct Case {
     TextAlign align;
@@ -489,12 +548,19 @@ TEST_F(RendererTest, AnIdleFrameRendersNothingNewAndUnusedTextIsFreed) {
   EXPECT_EQ(idle.rasterisations, first.rasterisations);
   EXPECT_EQ(idle.textRenders, first.textRenders);
 
-  text->text = "Cash: 13K";
+  // A changed number is laid out again from glyphs already in the atlas.
+  text->text = "Cash: 21K";
   Draw();
   EXPECT_EQ(renderer_->stats().textRenders, first.textRenders + 1);
+  EXPECT_EQ(renderer_->stats().glyphs, first.glyphs);
+  EXPECT_EQ(renderer_->stats().textBlocks, 1u);
+
+  Text* hidden = Label(canvas, 20, 200, 500, 80, "Soon hidden", 40);
+  Draw();
   EXPECT_EQ(renderer_->stats().textBlocks, 2u);
-  for (int i = 0; i < 200; ++i) Draw();
-  EXPECT_EQ(renderer_->stats().textBlocks, 1u) << "the old text's block is freed";
+  hidden->gameObject()->SetActive(false);
+  for (uint64_t i = 0; i < TextCache::kIdleFrames + 64; ++i) Draw();
+  EXPECT_EQ(renderer_->stats().textBlocks, 1u) << "the layout of a text no longer drawn is freed";
   EXPECT_EQ(renderer_->stats().svgTextures, 1u) << "art in use stays";
 
   // After a device reset every texture is made again, once.
@@ -548,30 +614,43 @@ TEST_F(RendererTest, WorldDrawersAddPartsInSortingOrder) {
 
 // ---- layout and shapes ----
 
+// Glyphs of runs of plain ASCII, each glyph knowing its run.
+std::vector<TextGlyph> GlyphsOf(const std::vector<std::string>& runs) {
+  std::vector<TextGlyph> glyphs;
+  for (size_t r = 0; r < runs.size(); ++r)
+    for (char c : runs[r]) glyphs.push_back({static_cast<char32_t>(c), static_cast<uint32_t>(r)});
+  return glyphs;
+}
+
+// Ten pixels a glyph.
+const TextLayout::Measure kTenEach = [](size_t begin, size_t end) { return static_cast<int>(end - begin) * 10; };
+
 TEST(TextLayoutTest, BreaksAtNewlinesAndBetweenWords) {
   struct Case {
-    std::vector<TextRun> runs;
+    std::vector<std::string> runs;
     int width;
     std::vector<std::string> lines;
     bool fits;
   };
-  const Color red{1, 0, 0, 1};
   const std::vector<Case> cases = {
-      {{{"aaa bbb ccc", {}}}, 75, {"aaa bbb", "ccc"}, true},
-      {{{"aaa bbb ccc", {}}}, 200, {"aaa bbb ccc"}, true},
-      {{{"aaa\nbbb", {}}}, 200, {"aaa", "bbb"}, true},
-      {{{"a\n\nb", {}}}, 200, {"a", "", "b"}, true},
-      {{{"abcdefgh ij", {}}}, 50, {"abcdefgh", "ij"}, false},
-      {{{"ab", {}}, {"cd", red}, {" ef", {}}}, 45, {"abcd", "ef"}, true},
+      {{"aaa bbb ccc"}, 75, {"aaa bbb", "ccc"}, true},
+      {{"aaa bbb ccc"}, 200, {"aaa bbb ccc"}, true},
+      {{"aaa\nbbb"}, 200, {"aaa", "bbb"}, true},
+      {{"a\n\nb"}, 200, {"a", "", "b"}, true},
+      {{"abcdefgh ij"}, 50, {"abcdefgh", "ij"}, false},
+      {{"ab", "cd", " ef"}, 45, {"abcd", "ef"}, true},
+      {{"  lead  and   trail  "}, 200, {"lead  and   trail"}, true},
   };
-  auto measure = [](std::string_view s) { return static_cast<int>(s.size()) * 10; };
+  TextLayout layout;  // one layout for every case: its buffers are reused
   for (const Case& c : cases) {
-    std::vector<TextLine> lines;
-    bool fits = TextLayout::Wrap(c.runs, c.width, measure, lines);
+    std::vector<TextGlyph> glyphs = GlyphsOf(c.runs);
+    bool fits = layout.Wrap(glyphs, c.width, kTenEach);
     std::vector<std::string> got;
-    for (const TextLine& line : lines) {
+    for (const TextLine& line : layout.lines()) {
       std::string s;
-      for (const TextPiece& p : line.pieces) s += p.text;
+      for (size_t p = line.firstPiece; p < line.firstPiece + line.pieceCount; ++p)
+        for (size_t g = layout.pieces()[p].begin; g < layout.pieces()[p].end; ++g)
+          s += static_cast<char>(glyphs[g].codepoint);
       got.push_back(s);
       EXPECT_LE(line.width, std::max(c.width, 80));
     }
@@ -581,16 +660,19 @@ TEST(TextLayoutTest, BreaksAtNewlinesAndBetweenWords) {
 }
 
 TEST(TextLayoutTest, AWordAcrossRunsStaysTogetherAndKeepsItsColours) {
-  const std::vector<TextRun> runs = {{"Cost ", {}}, {"12", Color{1, 0, 0, 1}}, {"K", {}}};
-  std::vector<TextLine> lines;
-  TextLayout::Wrap(runs, 45, [](std::string_view s) { return static_cast<int>(s.size()) * 10; }, lines);
-  ASSERT_EQ(lines.size(), 2u);
-  ASSERT_EQ(lines[1].pieces.size(), 2u);
-  EXPECT_EQ(lines[1].pieces[0].text, "12");
-  EXPECT_EQ(lines[1].pieces[0].run, 1u);
-  EXPECT_EQ(lines[1].pieces[1].text, "K");
-  EXPECT_EQ(lines[1].pieces[1].x, 20);
-  EXPECT_EQ(lines[1].width, 30);
+  std::vector<TextGlyph> glyphs = GlyphsOf({"Cost ", "12", "K"});
+  TextLayout layout;
+  layout.Wrap(glyphs, 45, kTenEach);
+  ASSERT_EQ(layout.lines().size(), 2u);
+  const TextLine& second = layout.lines()[1];
+  ASSERT_EQ(second.pieceCount, 2u);
+  const TextPiece& twelve = layout.pieces()[second.firstPiece];
+  const TextPiece& k = layout.pieces()[second.firstPiece + 1];
+  EXPECT_EQ(twelve.end - twelve.begin, 2u);
+  EXPECT_EQ(twelve.run, 1u);
+  EXPECT_EQ(k.run, 2u);
+  EXPECT_EQ(k.x, 20);
+  EXPECT_EQ(second.width, 30);
 }
 
 float Area(const std::vector<Vector2>& p, size_t from) {

@@ -1,0 +1,93 @@
+#pragma once
+// The DejaVu faces through SDL_ttf: glyph metrics per face and pixel size, and glyphs rasterised
+// once (white, so a vertex colour tints them) into shared atlas textures. A string laid out from
+// these metrics measures and draws exactly as SDL_ttf renders it whole: advances without kerning,
+// each glyph's picture where SDL_ttf puts it in a line. Without a renderer only metrics work.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+class GlyphAtlas {
+ public:
+  enum class Face { Regular, Bold };
+  struct FaceMetrics {
+    int height = 0;    // pixels from the top of a line's pictures to their bottom
+    int lineSkip = 0;  // pixels from one line's top to the next
+  };
+  struct GlyphMetrics {
+    int16_t minX = 0, maxX = 0;  // ink, pixels from the pen
+    int16_t advance = 0;
+  };
+  struct Glyph {
+    int page = -1;         // -1: nothing to draw (a space)
+    int x = 0, y = 0;      // in the page, pixels
+    int width = 0, height = 0;
+    int offsetX = 0, offsetY = 0;  // from the glyph's cell (pen + min(0, minX), line top) to its ink
+  };
+
+  static constexpr int kMaxPixelSize = 512;
+  static constexpr int kPageSize = 1024;
+  static constexpr int kMaxPages = 6;
+
+  explicit GlyphAtlas(SDL_Renderer* renderer);
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+  ~GlyphAtlas();
+
+  bool hasFonts() const { return fonts_[0] && fonts_[1]; }
+  // The outline SDL_ttf would draw around text of this size, pixels.
+  static int OutlinePixels(int pixelSize);
+  static int ClampSize(int pixelSize);
+
+  const FaceMetrics& Metrics(Face face, int pixelSize);
+  const GlyphMetrics& Metrics(Face face, int pixelSize, char32_t codepoint);
+  // The glyph's picture, rasterised on first use; outlined is the outline drawn under the fill
+  // (its cell starts OutlinePixels up and to the left of the fill's).
+  const Glyph& Find(Face face, int pixelSize, bool outlined, char32_t codepoint);
+  SDL_Texture* Page(int page) const { return pages_[static_cast<size_t>(page)]; }
+
+  // Changes whenever glyphs already handed out become invalid (pages refilled or released).
+  uint64_t generation() const { return generation_; }
+  // Forgets every picture (the render device was reset and the textures are gone).
+  void Clear();
+  size_t glyphCount() const { return glyphCount_; }
+
+ private:
+  static constexpr size_t kDirect = 128;  // codepoints kept in arrays; the rest in maps
+  struct SizeSlot {
+    FaceMetrics face;
+    std::array<GlyphMetrics, kDirect> metrics;
+    std::array<bool, kDirect> measured{};
+    std::unordered_map<char32_t, GlyphMetrics> otherMetrics;
+    std::array<std::array<Glyph, kDirect>, 2> glyphs;  // fill, outline
+    std::array<std::array<bool, kDirect>, 2> rasterised{};
+    std::array<std::unordered_map<char32_t, Glyph>, 2> otherGlyphs;
+  };
+
+  SizeSlot& Slot(Face face, int pixelSize);
+  TTF_Font* Sized(TTF_Font* font, int& current, int pixelSize);
+  Glyph Rasterise(Face face, int pixelSize, bool outlined, char32_t codepoint);
+  bool Place(int width, int height, int& page, int& x, int& y);
+  bool AddPage();
+  static void ClearPage(SDL_Texture* page);
+  void ForgetGlyphs();
+
+  SDL_Renderer* renderer_;  // borrowed; nullptr: metrics only
+  TTF_Font* fonts_[2] = {nullptr, nullptr};     // regular, bold
+  TTF_Font* outlined_[2] = {nullptr, nullptr};  // the same faces, kept outlined
+  int fontSize_[2] = {0, 0}, outlinedSize_[2] = {0, 0};
+  bool ttfStarted_ = false;
+  std::vector<std::unique_ptr<SizeSlot>> slots_;  // [face * (kMaxPixelSize + 1) + size]
+  std::vector<SDL_Texture*> pages_;
+  // Shelf packing in the last page: the current shelf's top, height and filled width.
+  int shelfY_ = 0, shelfHeight_ = 0, shelfX_ = 0;
+  uint64_t generation_ = 1;
+  size_t glyphCount_ = 0;
+};
