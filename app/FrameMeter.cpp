@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/HeapCounter.h"
+#include "platform/PreferenceWriter.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ FrameMeter::FrameMeter() { overlay_.reserve(240); }
 void FrameMeter::Begin() {
   begin_ = mark_ = SDL_GetPerformanceCounter();
   allocationsAtBegin_ = HeapAllocations();
+  threadAllocationsAtBegin_ = HeapAllocationsOnThisThread();
+  writesAtBegin_ = PreferenceWriter::WritesAccepted();
 }
 
 void FrameMeter::Mark(FrameStats::Phase phase) {
@@ -45,7 +48,8 @@ void FrameMeter::End() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t now = SDL_GetPerformanceCounter();
   stats_.Record(FrameStats::Phase::Frame, static_cast<double>(now - begin_) / freq);
-  stats_.EndFrame(HeapAllocations() - allocationsAtBegin_);
+  uint64_t mine = HeapAllocationsOnThisThread() - threadAllocationsAtBegin_;
+  stats_.EndFrame({mine, HeapAllocations() - allocationsAtBegin_ - mine, PreferenceWriter::WritesAccepted() != writesAtBegin_});
   if (firstFrameUnix_ == 0) {
     firstFrameUnix_ = UnixSeconds();
     cpuAtFirstFrame_ = CpuSeconds();
@@ -64,7 +68,7 @@ void FrameMeter::End() {
                 "draws %.0f  texture switches %.0f  pixels %.2f screens",
                 windowFrame_ / n * 1e3, windowGame_ / n * 1e3, windowGameMax_ * 1e3,
                 (stats_.Percentile(FrameStats::Phase::Update, 0.99) + stats_.Percentile(FrameStats::Phase::Draw, 0.99)) * 1e3,
-                static_cast<unsigned long long>(stats_.allocatingFrames()), windowDraws_.TotalDraws() / n,
+                static_cast<unsigned long long>(stats_.steadyAllocatingFrames()), windowDraws_.TotalDraws() / n,
                 windowDraws_.textureSwitches / n, windowDraws_.TotalPixels() / n / std::max(screenPixels_, 1.0));
   overlay_.assign(line);
   sinceOverlay_ = 0;

@@ -29,7 +29,7 @@ class FrameMeter {
  private:
   FrameStats stats_;
   uint64_t begin_ = 0, mark_ = 0;
-  uint64_t allocationsAtBegin_ = 0;
+  uint64_t allocationsAtBegin_ = 0, threadAllocationsAtBegin_ = 0, writesAtBegin_ = 0;
   double firstFrameUnix_ = 0;
   double cpuAtFirstFrame_ = 0;
   uint64_t framesAtFirst_ = 0;

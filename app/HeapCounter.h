@@ -6,3 +6,5 @@
 #include <cstdint>
 
 uint64_t HeapAllocations();
+// Those made by the calling thread.
+uint64_t HeapAllocationsOnThisThread();

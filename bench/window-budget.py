@@ -3,9 +3,10 @@
 
 Runs the floor program (a window that only presents cleared frames) and the game, each a few
 times, and prints the medians: exec to the first frame on screen, process CPU per frame, the
-game's own update and draw per frame, heap allocations per frame, what a frame submits (draws,
-texture switches, screens of pixels covered: stable where times are not), peak memory; and the
-headless game's peak memory. Wall-clock figures are noisy on a shared machine: read them with the load.
+game's own update and draw per frame, heap allocations after warm-up (all, and the frame thread's
+apart from frames that wrote the save), what a frame submits (draws, texture switches, screens of
+pixels covered: stable where times are not), peak memory; and the headless game's peak memory.
+Wall-clock figures are noisy on a shared machine: read them with the load.
 
   bench/window-budget.py [--build build] [--runs 3] [--frames 600]
 """
@@ -41,6 +42,12 @@ def figures(t0, out):
     if m: f["draws"], f["texture_switches"], f["screens_covered"] = float(m.group(1)), float(m.group(2)), float(m.group(3))
     m = re.search(r"heap allocations by the game after (\d+) frames: (\d+) in (\d+) frames", out)
     if m: f["allocations_after_warmup"], f["allocating_frames"] = int(m.group(2)), int(m.group(3))
+    m = re.search(r"on the frame thread, in frames that did not write the save: (\d+) in (\d+) frames", out)
+    if m: f["steady_allocations"], f["steady_allocating_frames"] = int(m.group(1)), int(m.group(2))
+    m = re.search(r"on the frame thread, in frames that wrote the save: (\d+) in (\d+) frames", out)
+    if m: f["save_frame_allocations"], f["save_frames"] = int(m.group(1)), int(m.group(2))
+    m = re.search(r"on other threads \(the save's worker, sound\): (\d+)", out)
+    if m: f["other_thread_allocations"] = int(m.group(1))
     return f
 
 

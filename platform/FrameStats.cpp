@@ -6,7 +6,7 @@
 
 void FrameStats::Record(Phase phase, double seconds) { current_[static_cast<size_t>(phase)] += seconds; }
 
-void FrameStats::EndFrame(uint64_t frameAllocations) {
+void FrameStats::EndFrame(const Allocations& a) {
   for (size_t p = 0; p < kPhases; ++p) {
     double s = std::max(0.0, current_[p]);
     size_t bin = std::min(kBins - 1, static_cast<size_t>(s / kBinSeconds));
@@ -17,9 +17,19 @@ void FrameStats::EndFrame(uint64_t frameAllocations) {
     last_[p] = s;
     current_[p] = 0;
   }
-  if (++frames_ > warmUp && frameAllocations > 0) {
+  if (++frames_ <= warmUp) return;
+  if (uint64_t all = a.frameThread + a.otherThreads; all > 0) {
     ++allocatingFrames_;
-    allocations_ += frameAllocations;
+    allocations_ += all;
+  }
+  otherThreadAllocations_ += a.otherThreads;
+  if (a.frameThread == 0) return;
+  if (a.wroteSave) {
+    ++saveFrames_;
+    saveAllocations_ += a.frameThread;
+  } else {
+    ++steadyAllocatingFrames_;
+    steadyAllocations_ += a.frameThread;
   }
 }
 
@@ -68,6 +78,15 @@ std::string FrameStats::Report() const {
   std::snprintf(line, sizeof line, "heap allocations by the game after %llu frames: %llu in %llu frames\n",
                 static_cast<unsigned long long>(warmUp), static_cast<unsigned long long>(allocations_),
                 static_cast<unsigned long long>(allocatingFrames_));
+  out += line;
+  std::snprintf(line, sizeof line, "  on the frame thread, in frames that did not write the save: %llu in %llu frames\n",
+                static_cast<unsigned long long>(steadyAllocations_), static_cast<unsigned long long>(steadyAllocatingFrames_));
+  out += line;
+  std::snprintf(line, sizeof line, "  on the frame thread, in frames that wrote the save: %llu in %llu frames\n",
+                static_cast<unsigned long long>(saveAllocations_), static_cast<unsigned long long>(saveFrames_));
+  out += line;
+  std::snprintf(line, sizeof line, "  on other threads (the save's worker, sound): %llu\n",
+                static_cast<unsigned long long>(otherThreadAllocations_));
   out += line;
   return out;
 }

@@ -4,7 +4,7 @@
 // at exit by --stats.
 //
 //   stats.Record(FrameStats::Phase::Update, seconds);
-//   stats.EndFrame(heapAllocationsThisFrame);
+//   stats.EndFrame({allocationsOnTheFrameThread, allocationsElsewhere, wroteTheSave});
 //   stats.Percentile(FrameStats::Phase::Update, 0.99);  // seconds
 
 #include <array>
@@ -19,16 +19,28 @@ class FrameStats {
   static constexpr size_t kBins = 20000;         // up to 200 ms; longer frames count as 200 ms
 
   void Record(Phase phase, double seconds);
-  // Closes the frame: its phases and the heap allocations made during it by the game's code.
-  void EndFrame(uint64_t allocations);
+  // The heap allocations made by the game's code while a frame ran: on the frame's own thread,
+  // and on the others (the save's worker, sound). A frame that hands the save to its writer
+  // copies the record, so it may allocate.
+  struct Allocations {
+    uint64_t frameThread = 0;
+    uint64_t otherThreads = 0;
+    bool wroteSave = false;
+  };
+  // Closes the frame: its phases and its allocations.
+  void EndFrame(const Allocations& allocations);
 
   uint64_t frames() const { return frames_; }
   // Upper edge of the bin holding the fraction q (0 to 1) of the recorded times; 0 when empty.
   double Percentile(Phase phase, double q) const;
   double Mean(Phase phase) const;
-  // Frames after the first `warmUp` that allocated anything, and their total allocations.
+  // Frames after the first `warmUp` that allocated anything on any thread, and their total.
   uint64_t allocatingFrames() const { return allocatingFrames_; }
   uint64_t allocations() const { return allocations_; }
+  // After the warm-up, on the frame thread in frames that did not write the save: what a
+  // steady frame costs, which should be nothing.
+  uint64_t steadyAllocatingFrames() const { return steadyAllocatingFrames_; }
+  uint64_t steadyAllocations() const { return steadyAllocations_; }
   // The last finished frame's phase time (seconds).
   double Last(Phase phase) const { return last_[static_cast<size_t>(phase)]; }
 
@@ -49,4 +61,7 @@ class FrameStats {
   uint64_t frames_ = 0;
   uint64_t allocatingFrames_ = 0;
   uint64_t allocations_ = 0;
+  uint64_t steadyAllocatingFrames_ = 0, steadyAllocations_ = 0;
+  uint64_t saveFrames_ = 0, saveAllocations_ = 0;  // frame thread, frames that wrote the save
+  uint64_t otherThreadAllocations_ = 0;
 };

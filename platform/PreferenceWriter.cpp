@@ -18,6 +18,10 @@ PreferenceWriter::~PreferenceWriter() {
   worker.join();
 }
 
+namespace {
+uint64_t writesAccepted = 0;  // touched on the main thread only
+}  // namespace
+
 bool PreferenceWriter::Write(std::string newKey, std::function<std::string()> newMakeText) {
   {
     std::lock_guard lock(mutex);
@@ -28,8 +32,11 @@ bool PreferenceWriter::Write(std::string newKey, std::function<std::string()> ne
     outcome.reset();
   }
   changed.notify_all();
+  ++writesAccepted;
   return true;
 }
+
+uint64_t PreferenceWriter::WritesAccepted() { return writesAccepted; }
 
 bool PreferenceWriter::Busy() const {
   std::lock_guard lock(mutex);

@@ -4,6 +4,7 @@
 // next is accepted only once the previous one has finished. Called from the main thread only.
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,8 @@ class PreferenceWriter {
   // nothing taken, while a write is in flight.
   bool Write(std::string key, std::function<std::string()> makeText);
   bool Busy() const;
+  // Writes accepted by every writer since the start (main thread), so a frame can tell it wrote.
+  static uint64_t WritesAccepted();
   // The outcome of a write that finished since the last call, once.
   std::optional<Outcome> TakeOutcome();
   // Blocks until no write is in flight; then as TakeOutcome.

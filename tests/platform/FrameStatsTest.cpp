@@ -14,7 +14,7 @@ TEST(FrameStatsTest, PercentilesComeFromTheRankOfTheRecordedTimes) {
   for (int ms = 1; ms <= 100; ++ms) {
     stats.Record(Phase::Update, ms * 1e-3);
     stats.Record(Phase::Update, 0);  // phases add up within a frame
-    stats.EndFrame(0);
+    stats.EndFrame({});
   }
   struct Case {
     double q, expected;
@@ -24,19 +24,27 @@ TEST(FrameStatsTest, PercentilesComeFromTheRankOfTheRecordedTimes) {
   EXPECT_EQ(stats.Percentile(Phase::Draw, 0.5), 0);  // recorded as zero every frame
 
   stats.Record(Phase::Update, 5.0);
-  stats.EndFrame(0);
+  stats.EndFrame({});
   EXPECT_DOUBLE_EQ(stats.Percentile(Phase::Update, 1), 5.0);
   EXPECT_DOUBLE_EQ(stats.Last(Phase::Update), 5.0);
 }
 
-// Allocations are counted only after the warm-up frames, by frame and in total.
-TEST(FrameStatsTest, AllocationsCountOnlyAfterTheWarmUp) {
+// Allocations are counted only after the warm-up frames; a steady frame is one on the frame
+// thread that did not write the save, and only those are expected to allocate nothing.
+TEST(FrameStatsTest, AllocationsCountAfterTheWarmUpAndSteadyFramesApart) {
   FrameStats stats;
   stats.warmUp = 2;
-  for (uint64_t a : {7, 7, 0, 3, 0, 1}) stats.EndFrame(a);
-  EXPECT_EQ(stats.frames(), 6u);
-  EXPECT_EQ(stats.allocatingFrames(), 2u);
-  EXPECT_EQ(stats.allocations(), 4u);
+  for (FrameStats::Allocations a : {FrameStats::Allocations{7, 0, false}, {7, 5, true},  // warm-up
+                                    {0, 0, false}, {3, 0, false}, {0, 9, false},         // worker only
+                                    {40, 2, true}, {1, 0, false}})
+    stats.EndFrame(a);
+  EXPECT_EQ(stats.frames(), 7u);
+  EXPECT_EQ(stats.allocatingFrames(), 4u);
+  EXPECT_EQ(stats.allocations(), 55u);
+  EXPECT_EQ(stats.steadyAllocatingFrames(), 2u);
+  EXPECT_EQ(stats.steadyAllocations(), 4u);
+  EXPECT_NE(stats.Report().find("in frames that wrote the save: 40 in 1 frames"), std::string::npos) << stats.Report();
+  EXPECT_NE(stats.Report().find("on other threads (the save's worker, sound): 11"), std::string::npos);
 }
 
 }  // namespace
