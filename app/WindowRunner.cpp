@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/FrameMeter.h"
@@ -21,6 +22,7 @@
 #include "platform/Scene.h"
 #include "platform/WindowPlacement.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SvgCache.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -310,22 +312,31 @@ int RunWindow(const WindowOptions& options) {
   sdl.window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!sdl.window) return Fail("cannot open the window");
   SDL_SetWindowMinimumSize(sdl.window, kMinWindowWidth, kMinWindowHeight);
+  if (options.windowOpened) {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(sdl.window, &w, &h);
+    options.windowOpened(std::min(w / Canvas::kScreenWidth, h / Canvas::kScreenHeight));
+  }
   WindowState windowState(sdl.window);
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl.renderer) return Fail("cannot create a renderer");
   if (SDL_RenderSetLogicalSize(sdl.renderer, static_cast<int>(Canvas::kScreenWidth), static_cast<int>(Canvas::kScreenHeight)) != 0)
     return Fail("cannot set the logical canvas size");
-  if (options.awaitContent && !options.awaitContent()) return 1;
+  std::unique_ptr<PreparedArt> art;
+  if (options.awaitContent && !options.awaitContent(art)) return 1;
   Application::fullscreen = opening.fullscreen;
 
   Renderer renderer(sdl.renderer, options.assetsDir);
+  renderer.AdoptArt(std::move(art));
   InputPump input(sdl.renderer);
   Uint64 last = SDL_GetPerformanceCounter();
   double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool saved = false;
   int frame = 0;
   FrameMeter meter;
+  const Scene* shown = nullptr;
+  const int rasterThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 8);
   bool overlay = false;
   while (options.frames < 0 || frame < options.frames) {
     Uint64 start = SDL_GetPerformanceCounter();
@@ -347,6 +358,12 @@ int RunWindow(const WindowOptions& options) {
                                      : std::min(kMaxFrameSeconds, static_cast<float>(static_cast<double>(start - last) / freq));
     last = start;
     Engine::Frame(dt);
+    // A frame that shows a scene for the first time draws most of its art new: it is
+    // rasterised on several threads at once before the frame draws it.
+    if (Scene* scene = Scene::Current(); scene && scene != shown) {
+      renderer.PrepareArt(*scene, rasterThreads);
+      shown = scene;
+    }
     meter.Mark(FrameStats::Phase::Update);
     if (Scene* scene = Scene::Current()) renderer.Draw(*scene);
     if (overlay) renderer.DrawOverlay(meter.OverlayText());

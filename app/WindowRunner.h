@@ -4,7 +4,10 @@
 // The scene is loaded before the runner starts, or while it opens the window (awaitContent).
 
 #include <functional>
+#include <memory>
 #include <string>
+
+struct PreparedArt;
 
 struct WindowOptions {
   int frames = -1;             // stop after this many frames; -1 runs until the window closes
@@ -16,9 +19,12 @@ struct WindowOptions {
   std::string placementPath;
   bool stats = false;  // print frame-time percentiles, CPU per frame and peak memory at exit
   double fixedStep = 0;  // seconds of game time a frame; 0 follows the clock
+  // Called once the window is open with the physical pixels per canvas pixel it draws at.
+  std::function<void(float pixelScale)> windowOpened;
   // Called once the window and its renderer are open, before the first frame: waits for the
-  // scene that loads meanwhile. False ends the run with code 1 (the caller says why).
-  std::function<bool()> awaitContent;
+  // scene that loads meanwhile and takes the art prepared for its first frame, if any. False
+  // ends the run with code 1 (the caller says why).
+  std::function<bool(std::unique_ptr<PreparedArt>& art)> awaitContent;
 };
 
 // 0 on a normal end; non-zero (with a message on stderr) when SDL cannot open the window.

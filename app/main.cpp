@@ -1,11 +1,13 @@
 // idle-restaurant: the game in a window, or headless with a console on standard input.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -19,10 +21,13 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/TimeServiceLauncher.h"
 #include "platform/WindowPlacement.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SvgCache.h"
 #include "scenes/GameContent.h"
 #include "services/Settings.h"
 
@@ -152,14 +157,33 @@ int main(int argc, char** argv) {
     if (options.scene == "Demo") window.title = std::string(kGameTitle) + ": Platformer Demo";
     // The content loads while the window and its renderer open, which take the graphics driver
     // most of the start; nothing else touches the game until the runner waits for it.
+    // With the scene built and the window's size known, the art of the first frame is
+    // rasterised there too.
     int contentCode = 0;
-    std::thread content([&] { contentCode = LoadContent(options, launch, timeService, error); });
-    window.awaitContent = [&] {
+    std::promise<float> opened;
+    std::future<float> pixelScale = opened.get_future();
+    bool told = false;
+    window.windowOpened = [&](float scale) {
+      opened.set_value(scale);
+      told = true;
+    };
+    std::unique_ptr<PreparedArt> art;
+    std::thread content([&] {
+      contentCode = LoadContent(options, launch, timeService, error);
+      float scale = pixelScale.get();
+      if (contentCode == 0 && scale > 0 && Scene::Current()) {
+        int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 8);
+        art = Renderer::PrepareArt(*Scene::Current(), launch.assetsDir, scale, threads);
+      }
+    });
+    window.awaitContent = [&](std::unique_ptr<PreparedArt>& prepared) {
       content.join();
+      prepared = std::move(art);
       return contentCode == 0;
     };
     code = RunWindow(window);
-    if (content.joinable()) content.join();  // the window failed before it waited
+    if (!told) opened.set_value(0);  // the window failed before it opened
+    if (content.joinable()) content.join();  // or before it waited
     if (contentCode != 0) code = contentCode;
   }
   if (!error.empty() && code != 0) std::cerr << "idle-restaurant: " << error << "\n";

@@ -84,6 +84,7 @@ void Renderer::RemoveWorldDrawer(int id) {
 
 Renderer::Renderer(SDL_Renderer* renderer, std::string assetsDir)
     : sdl_(renderer),
+      assetsDir_(assetsDir),
       svg_(std::make_unique<SvgCache>(renderer, std::move(assetsDir), SvgCache::Limits{})),
       text_(std::make_unique<TextCache>(renderer)),
       scratch_(std::make_unique<Scratch>()),
@@ -93,12 +94,12 @@ Renderer::~Renderer() = default;
 
 Renderer::Stats Renderer::stats() const {
   return {svg_->textureCount(), text_->blockCount(), svg_->rasterisations(), text_->renders(), svg_->textureBytes(),
-          svg_->maxBytes(), text_->glyphCount()};
+          svg_->maxBytes(), text_->glyphCount(), svg_->preparedUploads()};
 }
 
 void Renderer::Draw(const Scene& scene) {
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(sdl_, &sx, &sy);
+  float sx = measureScale_, sy = measureScale_;
+  if (sdl_) SDL_RenderGetScale(sdl_, &sx, &sy);
   if (float scale = std::max({sx, sy, 0.01f}); scale != pixelScale_ || !budgetFitted_) {
     pixelScale_ = scale;
     budgetFitted_ = true;
@@ -169,6 +170,23 @@ void Renderer::DrawOverlay(std::string_view line) {
   FillRoundedRect({2, 2, w + 8, h + 4}, 0, {0, 0, 0, 0.65f}, 0, {});
   DrawGlyphs(block, 6, 4, Color::White());
 }
+
+std::unique_ptr<PreparedArt> Renderer::PrepareArt(const Scene& scene, std::string assetsDir, float pixelScale,
+                                                   int threads, const SvgCache* held) {
+  Renderer measuring(nullptr, std::move(assetsDir));
+  measuring.measureScale_ = pixelScale;
+  measuring.svg_->NoteOnlyMissingFrom(held);
+  measuring.Draw(scene);
+  return measuring.svg_->PrepareNoted(threads);
+}
+
+void Renderer::PrepareArt(const Scene& scene, int threads) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl_, &sx, &sy);
+  svg_->Adopt(PrepareArt(scene, assetsDir_, std::max({sx, sy, 0.01f}), threads, svg_.get()));
+}
+
+void Renderer::AdoptArt(std::unique_ptr<PreparedArt> art) { svg_->Adopt(std::move(art)); }
 
 void Renderer::ReleaseTextures() {
   svg_->Clear();
@@ -352,7 +370,7 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
 }
 
 void Renderer::DrawText(const Text& text, const Rect& rect, float tint) {
-  if (text.text.empty()) return;
+  if (text.text.empty() || !sdl_) return;  // a measuring pass notes art only
   int pixelSize = static_cast<int>(std::lround(text.fontSize * canvasScale_ * pixelScale_));
   if (pixelSize < 3) return;  // too small to read; world texts far away
   auto rgb = [](Color c) { return uint32_t{Byte(c.r)} << 16 | uint32_t{Byte(c.g)} << 8 | Byte(c.b); };

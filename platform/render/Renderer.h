@@ -30,6 +30,7 @@ class Text;
 class Button;
 class SpriteRenderer;
 class SvgCache;
+struct PreparedArt;
 
 class Renderer {
  public:
@@ -51,6 +52,16 @@ class Renderer {
   void Draw(const Scene& scene);
   // One line of small text over everything at the top left (the frame-time overlay).
   void DrawOverlay(std::string_view line);
+  // The art a frame of the scene at this pixel scale would draw, rasterised on up to `threads`
+  // threads, without an SDL renderer: a worker can make it while the window opens. Reads the
+  // scene as Draw does, so nothing else may change the scene meanwhile.
+  static std::unique_ptr<PreparedArt> PrepareArt(const Scene& scene, std::string assetsDir, float pixelScale,
+                                                 int threads, const SvgCache* held = nullptr);
+  // The same for this renderer's next frame, rasterising what it does not hold yet (worth it
+  // when a frame is about to draw much new art: the first, and the first of a new scene).
+  void PrepareArt(const Scene& scene, int threads);
+  // Takes prepared art; what the next frame does not draw of it is dropped after that frame.
+  void AdoptArt(std::unique_ptr<PreparedArt> art);
   // Forgets every cached texture; call it when SDL reports that the render device was reset.
   void ReleaseTextures();
 
@@ -62,6 +73,7 @@ class Renderer {
     size_t svgBytes = 0;          // held by the art's textures
     size_t svgBudget = 0;         // bytes of art kept when not on screen
     size_t glyphs = 0;            // glyph pictures in the text atlas
+    uint64_t preparedRasters = 0;  // of the rasterisations, those made ahead by PrepareArt
   };
   Stats stats() const;
   // What the last finished frame submitted (the overlay drawn after it counts in the next).
@@ -107,12 +119,14 @@ class Renderer {
   double CoveredPixels(const Rect& bounds) const;
   void SubmittedPoints(SDL_Texture* texture);
 
-  SDL_Renderer* sdl_;  // borrowed
+  SDL_Renderer* sdl_;  // borrowed; nullptr measures only
+  std::string assetsDir_;
   std::unique_ptr<SvgCache> svg_;
   std::unique_ptr<TextCache> text_;
   char overlayOwner_ = 0;  // the overlay line's key in the text cache
   std::unique_ptr<Scratch> scratch_;
   float pixelScale_ = 1;  // physical pixels per logical pixel
+  float measureScale_ = 1;  // the pixel scale of a renderer without an SDL renderer
   bool budgetFitted_ = false;  // the art's budget follows the pixel scale
   const Camera* camera_ = nullptr;
   float canvasScale_ = 1;  // logical pixels per canvas unit of the canvas being drawn

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/render/SvgSize.h"
@@ -20,6 +22,11 @@ SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
 
 SvgCache::~SvgCache() {
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.raster.texture);
+  for (auto& [key, surface] : prepared_) SDL_FreeSurface(surface);
+}
+
+PreparedArt::~PreparedArt() {
+  for (Picture& p : pictures) SDL_FreeSurface(p.surface);
 }
 
 bool SvgCache::IsSafeName(std::string_view name) {
@@ -46,6 +53,18 @@ SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
   }
   Source& source = SourceFor(name);
   if (source.svg.empty()) return {};
+  if (!renderer_) {
+    KeyView key{name, width, height};
+    if (!held_ || (!held_->entries_.contains(key) && !held_->prepared_.contains(key)))
+      noted_.insert(Key{std::string(name), width, height});
+    return {};
+  }
+  if (auto it = prepared_.find(KeyView{name, width, height}); it != prepared_.end()) {
+    SDL_Surface* surface = it->second;
+    prepared_.erase(it);
+    ++preparedUploads_;
+    return Keep(name, width, height, Upload(surface));
+  }
   if (rasterisedThisFrame_ >= limits_.rasterisationsPerFrame)
     if (Raster near = NearestExisting(name, width); near.texture) return near;
   SDL_Surface* surface = Picture(source, width, height);
@@ -56,12 +75,52 @@ SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
     source.svg.clear();
     return {};
   }
-  Raster raster = Upload(surface);
+  ++rasterisedThisFrame_;
+  return Keep(name, width, height, Upload(surface));
+}
+
+SvgCache::Raster SvgCache::Keep(std::string_view name, int width, int height, Raster raster) {
   if (!raster.texture) return {};
   size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
   entries_.emplace(Key{std::string(name), width, height}, Entry{raster, bytes, frame_});
   bytes_ += bytes;
   return raster;
+}
+
+std::unique_ptr<PreparedArt> SvgCache::PrepareNoted(int threads) {
+  auto art = std::make_unique<PreparedArt>();
+  for (const Key& key : noted_) art->pictures.push_back({key.name, key.width, key.height, nullptr});
+  noted_.clear();
+  // The largest first, so no thread is left with a big one at the end.
+  std::sort(art->pictures.begin(), art->pictures.end(), [](const PreparedArt::Picture& a, const PreparedArt::Picture& b) {
+    return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
+  });
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < art->pictures.size();) {
+      PreparedArt::Picture& p = art->pictures[i];
+      p.surface = Picture(sources_.find(p.name)->second, p.width, p.height);
+    }
+  };
+  std::vector<std::thread> helpers;
+  int count = std::clamp(static_cast<int>(art->pictures.size()), 1, std::max(threads, 1));
+  for (int i = 1; i < count; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  std::erase_if(art->pictures, [](const PreparedArt::Picture& p) { return p.surface == nullptr; });
+  art->sources = std::move(sources_);
+  sources_.clear();
+  return art;
+}
+
+void SvgCache::Adopt(std::unique_ptr<PreparedArt> art) {
+  if (!art) return;
+  for (auto& [name, source] : art->sources) sources_.try_emplace(name, std::move(source));
+  for (PreparedArt::Picture& p : art->pictures) {
+    auto [it, added] = prepared_.try_emplace(Key{p.name, p.width, p.height}, p.surface);
+    if (added) p.surface = nullptr;
+  }
+  preparedAdopted_ = true;
 }
 
 // The size of a picture whose text does not say it plainly (sized by its contents, or in units
@@ -134,7 +193,6 @@ SvgCache::Raster SvgCache::Upload(SDL_Surface* surface) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   ++rasterisations_;
-  ++rasterisedThisFrame_;
   return raster;
 }
 
@@ -155,6 +213,8 @@ void SvgCache::Evict(std::map<Key, Entry, KeyLess>::iterator it) {
 
 void SvgCache::Clear() {
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.raster.texture);
+  for (auto& [key, surface] : prepared_) SDL_FreeSurface(surface);
+  prepared_.clear();
   entries_.clear();
   bytes_ = 0;
 }
@@ -172,6 +232,12 @@ void SvgCache::EndFrame() {
         oldest = it;
     if (oldest == entries_.end()) break;  // everything left was drawn this frame
     Evict(oldest);
+  }
+  // Prepared art was what one frame was expected to draw; what it did not draw is let go.
+  if (preparedAdopted_) {
+    for (auto& [key, surface] : prepared_) SDL_FreeSurface(surface);
+    prepared_.clear();
+    preparedAdopted_ = false;
   }
   ++frame_;
   rasterisedThisFrame_ = 0;

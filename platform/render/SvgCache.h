@@ -2,16 +2,22 @@
 // Rasterised SVG art by asset name and pixel size ("ui/button_green" is
 // <assets>/art/ui/button_green.svg). Textures are kept in a bounded cache, least recently used
 // first out; a missing or unreadable asset is logged once and reported as missing, never thrown.
+// A cache made without an SDL renderer only notes what it is asked for, so a measuring pass can
+// learn a frame's art and have it rasterised on worker threads before that frame is drawn.
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct PreparedArt;
 
 class SvgCache {
  public:
@@ -43,8 +49,17 @@ class SvgCache {
   // under two screens, so kScreensOfArt screens keep all of it and what a scroll brings back.
   void FitScreen(int pixelWidth, int pixelHeight);
   static constexpr size_t kScreensOfArt = 4;
-  // Evicts textures over the limits that were not used this frame.
+  // Evicts textures over the limits that were not used this frame; prepared art that the frame
+  // after its adoption did not use is dropped.
   void EndFrame();
+  // Rasterises what a cache without a renderer was asked for, on up to `threads` threads at
+  // once, with the sources it read.
+  std::unique_ptr<PreparedArt> PrepareNoted(int threads);
+  // Takes prepared art: a Get of the same art at the same size uploads it instead of
+  // rasterising.
+  void Adopt(std::unique_ptr<PreparedArt> art);
+  // A cache without a renderer notes only what `held` has neither uploaded nor prepared.
+  void NoteOnlyMissingFrom(const SvgCache* held) { held_ = held; }
   // Drops every texture (the render device was reset and they are gone).
   void Clear();
 
@@ -52,6 +67,7 @@ class SvgCache {
   size_t textureBytes() const { return bytes_; }
   size_t maxBytes() const { return limits_.maxBytes; }
   uint64_t rasterisations() const { return rasterisations_; }
+  uint64_t preparedUploads() const { return preparedUploads_; }
   // Asset names are relative paths of letters, digits, '_', '-', '.', '/' without "..".
   static bool IsSafeName(std::string_view name);
 
@@ -83,8 +99,10 @@ class SvgCache {
   Source& SourceFor(std::string_view name);
   // The picture rasterised to cover width × height; nullptr when it does not draw.
   static SDL_Surface* Picture(const Source& source, int width, int height);
-  // Takes the surface; counts the raster.
+  // Takes the surface; counts the raster (prepared art is not held to rasterisationsPerFrame).
   Raster Upload(SDL_Surface* surface);
+  // Enters an uploaded raster in the cache.
+  Raster Keep(std::string_view name, int width, int height, Raster raster);
   Raster NearestExisting(std::string_view name, int width);
   void Evict(std::map<Key, Entry, KeyLess>::iterator it);
 
@@ -93,8 +111,29 @@ class SvgCache {
   Limits limits_;
   std::map<Key, Entry, KeyLess> entries_;
   std::map<std::string, Source, std::less<>> sources_;
+  std::set<Key, KeyLess> noted_;                // without a renderer: what Get was asked for
+  const SvgCache* held_ = nullptr;              // borrowed: what need not be noted
+  std::map<Key, SDL_Surface*, KeyLess> prepared_;  // owned, until uploaded or dropped
+  bool preparedAdopted_ = false;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   uint64_t rasterisations_ = 0;
+  uint64_t preparedUploads_ = 0;
   int rasterisedThisFrame_ = 0;
+};
+
+// Art rasterised ahead of its first draw, away from the render thread.
+struct PreparedArt {
+  struct Picture {
+    std::string name;
+    int width, height;     // as asked of Get, rounded as Get rounds
+    SDL_Surface* surface;  // owned
+  };
+  std::map<std::string, SvgCache::Source, std::less<>> sources;
+  std::vector<Picture> pictures;
+
+  PreparedArt() = default;
+  PreparedArt(const PreparedArt&) = delete;
+  PreparedArt& operator=(const PreparedArt&) = delete;
+  ~PreparedArt();
 };

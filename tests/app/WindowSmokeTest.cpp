@@ -24,6 +24,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/render/DrawCounts.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SvgCache.h"
 #include "platform/render/ShapeBuilder.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Button.h"
@@ -588,6 +589,57 @@ TEST_F(RendererTest, ArtOffTheScreenIsLetGoPastAFewScreens) {
   }
   EXPECT_EQ(renderer_->stats().rasterisations, 8u);
   EXPECT_LT(renderer_->stats().svgTextures, 8u);
+}
+
+// Art prepared ahead (the first frame's, made on worker threads) draws exactly what the frame
+// would have drawn by itself; what the frame does not draw of it is let go, and art the
+// renderer already holds is not made again.
+TEST_F(RendererTest, PreparedArtDrawsAsArtMadeInTheFrame) {
+  std::ofstream(assets_ / "art/test/disc.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' viewBox='0 0 40 20'><ellipse cx='20' "
+         "cy='10' rx='19' ry='9' fill='#40c0ff'/><rect x='4' y='8' width='32' height='3' fill='#ff4000'/></svg>";
+  Sprite({-1, 1}, {1.7f, 0.9f}, Color::White())->sprite = "test/disc";
+  Sprite({1, -2}, {2.3f, 2.3f}, {1, 1, 1, 0.8f})->sprite = "test/white";
+  GameObject* canvas = Canvas();
+  Panel(canvas, 40, 600, 333, 161, Color::White())->sprite = "test/disc";
+  Image* hidden = Panel(canvas, 300, 100, 50, 50, Color::White());
+  hidden->sprite = "test/white";
+  scene_.Step(1 / 60.f);
+
+  // The same frame on a second renderer that makes its art as it draws.
+  SDL_Surface* plainSurface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* plainSdl = SDL_CreateSoftwareRenderer(plainSurface);
+  ASSERT_NE(plainSdl, nullptr) << SDL_GetError();
+  hidden->color.a = 0;
+  {
+    Renderer plain(plainSdl, assets_.string());
+    plain.Draw(scene_);
+    SDL_RenderPresent(plainSdl);
+  }
+  hidden->color.a = 1;
+  renderer_->AdoptArt(Renderer::PrepareArt(scene_, assets_.string(), 1, 3));
+  hidden->color.a = 0;  // prepared, then not drawn
+  renderer_->Draw(scene_);
+  SDL_RenderPresent(sdl_);
+
+  Renderer::Stats s = renderer_->stats();
+  EXPECT_EQ(s.preparedRasters, 3u);
+  EXPECT_EQ(s.rasterisations, 3u) << "nothing made in the frame";
+  EXPECT_EQ(s.svgTextures, 3u) << "the picture not drawn is not kept";
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      differing += static_cast<const uint32_t*>(surface_->pixels)[y * surface_->pitch / 4 + x] !=
+                   static_cast<const uint32_t*>(plainSurface->pixels)[y * plainSurface->pitch / 4 + x];
+  EXPECT_EQ(differing, 0);
+  SDL_DestroyRenderer(plainSdl);
+  SDL_FreeSurface(plainSurface);
+
+  hidden->color.a = 1;
+  renderer_->PrepareArt(scene_, 2);
+  Draw();
+  EXPECT_EQ(renderer_->stats().preparedRasters, 4u) << "only the art it did not hold";
+  EXPECT_EQ(renderer_->stats().rasterisations, 4u);
 }
 
 TEST_F(RendererTest, WorldDrawersAddPartsInSortingOrder) {
