@@ -172,10 +172,11 @@ void Renderer::DrawOverlay(std::string_view line) {
 }
 
 std::unique_ptr<PreparedArt> Renderer::PrepareArt(const Scene& scene, std::string assetsDir, float pixelScale,
-                                                   int threads, const SvgCache* held) {
+                                                   int threads, const SvgCache* held, TextCache* laysOutFor) {
   Renderer measuring(nullptr, std::move(assetsDir));
   measuring.measureScale_ = pixelScale;
   measuring.svg_->NoteOnlyMissingFrom(held);
+  measuring.laysOutFor_ = laysOutFor;
   measuring.Draw(scene);
   return measuring.svg_->PrepareNoted(threads);
 }
@@ -183,7 +184,9 @@ std::unique_ptr<PreparedArt> Renderer::PrepareArt(const Scene& scene, std::strin
 void Renderer::PrepareArt(const Scene& scene, int threads) {
   float sx = 1, sy = 1;
   SDL_RenderGetScale(sdl_, &sx, &sy);
-  svg_->Adopt(PrepareArt(scene, assetsDir_, std::max({sx, sy, 0.01f}), threads, svg_.get()));
+  // The texts' new glyphs go into the atlas now too, before the frame has queued any drawing:
+  // an atlas changed under queued drawing makes the driver render what is queued first.
+  svg_->Adopt(PrepareArt(scene, assetsDir_, std::max({sx, sy, 0.01f}), threads, svg_.get(), text_.get()));
 }
 
 void Renderer::AdoptArt(std::unique_ptr<PreparedArt> art) { svg_->Adopt(std::move(art)); }
@@ -370,7 +373,9 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
 }
 
 void Renderer::DrawText(const Text& text, const Rect& rect, float tint) {
-  if (text.text.empty() || !sdl_) return;  // a measuring pass notes art only
+  // A measuring pass lays texts out only for the renderer it measures for.
+  TextCache* cache = sdl_ ? text_.get() : laysOutFor_;
+  if (text.text.empty() || !cache) return;
   int pixelSize = static_cast<int>(std::lround(text.fontSize * canvasScale_ * pixelScale_));
   if (pixelSize < 3) return;  // too small to read; world texts far away
   auto rgb = [](Color c) { return uint32_t{Byte(c.r)} << 16 | uint32_t{Byte(c.g)} << 8 | Byte(c.b); };
@@ -385,8 +390,8 @@ void Renderer::DrawText(const Text& text, const Rect& rect, float tint) {
   request.outline = text.outline;
   request.align = text.alignment;
   request.minPixelSize = static_cast<int>(std::lround(Text::kMinReadableSize * canvasScale_ * pixelScale_));
-  TextCache::Block block = text_->Get(&text, request);
-  if (!block.quads) return;
+  TextCache::Block block = cache->Get(&text, request);
+  if (!block.quads || !sdl_) return;
 
   float w = block.width / pixelScale_, h = block.height / pixelScale_;
   float x = text.alignment == TextAlign::Left    ? rect.x

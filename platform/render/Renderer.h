@@ -56,7 +56,8 @@ class Renderer {
   // threads, without an SDL renderer: a worker can make it while the window opens. Reads the
   // scene as Draw does, so nothing else may change the scene meanwhile.
   static std::unique_ptr<PreparedArt> PrepareArt(const Scene& scene, std::string assetsDir, float pixelScale,
-                                                 int threads, const SvgCache* held = nullptr);
+                                                 int threads, const SvgCache* held = nullptr,
+                                                 TextCache* laysOutFor = nullptr);
   // The same for this renderer's next frame, rasterising what it does not hold yet (worth it
   // when a frame is about to draw much new art: the first, and the first of a new scene).
   void PrepareArt(const Scene& scene, int threads);
@@ -127,6 +128,7 @@ class Renderer {
   std::unique_ptr<Scratch> scratch_;
   float pixelScale_ = 1;  // physical pixels per logical pixel
   float measureScale_ = 1;  // the pixel scale of a renderer without an SDL renderer
+  TextCache* laysOutFor_ = nullptr;  // borrowed: where a measuring pass lays texts out
   bool budgetFitted_ = false;  // the art's budget follows the pixel scale
   const Camera* camera_ = nullptr;
   float canvasScale_ = 1;  // logical pixels per canvas unit of the canvas being drawn

@@ -602,6 +602,7 @@ TEST_F(RendererTest, PreparedArtDrawsAsArtMadeInTheFrame) {
   Sprite({1, -2}, {2.3f, 2.3f}, {1, 1, 1, 0.8f})->sprite = "test/white";
   GameObject* canvas = Canvas();
   Panel(canvas, 40, 600, 333, 161, Color::White())->sprite = "test/disc";
+  Text* label = Label(canvas, 40, 40, 400, 60, "Cash 12K", 30);
   Image* hidden = Panel(canvas, 300, 100, 50, 50, Color::White());
   hidden->sprite = "test/white";
   scene_.Step(1 / 60.f);
@@ -635,11 +636,17 @@ TEST_F(RendererTest, PreparedArtDrawsAsArtMadeInTheFrame) {
   SDL_DestroyRenderer(plainSdl);
   SDL_FreeSurface(plainSurface);
 
+  // Preparing for this renderer also puts the texts' new glyphs into its atlas, so drawing the
+  // frame adds none.
   hidden->color.a = 1;
+  label->text = "Fresh words 0123";
   renderer_->PrepareArt(scene_, 2);
+  size_t glyphs = renderer_->stats().glyphs;
   Draw();
   EXPECT_EQ(renderer_->stats().preparedRasters, 4u) << "only the art it did not hold";
   EXPECT_EQ(renderer_->stats().rasterisations, 4u);
+  EXPECT_EQ(renderer_->stats().glyphs, glyphs);
+  EXPECT_GT(Lit(40, 40, 400, 60).x1, 0) << "the text is drawn";
 }
 
 TEST_F(RendererTest, WorldDrawersAddPartsInSortingOrder) {
