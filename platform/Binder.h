@@ -1,7 +1,12 @@
 #pragma once
 // Fills a TypeBinding for class C from member pointers. Included by Registry.h.
+//
+// Every binding is stored as a plain function and its member pointer. The function is chosen by
+// the member's type, not by the binding, so all of a class's `void ()` operations share one, and
+// argument and result conversions live once in RegistryConvert.cpp: a class with fifty bindings
+// costs the compiler a handful of small functions, not fifty.
 
-#include <algorithm>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -16,6 +21,30 @@ struct IsComponentPointerVector : std::false_type {};
 template <class T, class A>
 struct IsComponentPointerVector<std::vector<T*, A>> : std::is_base_of<Component, std::remove_cv_t<T>> {};
 
+// The non-template halves of the binder, in Registry.cpp.
+std::string ArgumentCountError(size_t expected, size_t given);
+Resolved ResolvedOfComponent(const Component* component);
+// One argument's conversion: fills the std::optional at `out`, or says why it cannot.
+struct ArgumentSlot {
+  bool (*convert)(const Json& j, void* out, std::string& error);
+  void* out;
+};
+// Converts args into the slots in order; the first that fails stops and names itself.
+bool ConvertArguments(std::span<const Json> args, std::span<const ArgumentSlot> slots, std::string& error);
+
+template <class T>
+bool ConvertArgument(const Json& j, void* out, std::string& error) {
+  auto& slot = *static_cast<std::optional<T>*>(out);
+  slot = FromJsonValue<T>(j, error);
+  return slot.has_value();
+}
+const GameObject* PanelObjectOf(const Component* component);
+std::string HiddenPanelName(const GameObject* panel);
+using ComponentCast = void* (*)(Component*);
+// Scene lookups by a cast that answers null for components of other classes.
+std::vector<void*> InstancesByCast(const InlineFunction<std::vector<void*>(Scene&)>& cast, Scene& scene);
+void* FirstByCast(const InlineFunction<void*(Scene&)>& cast, Scene& scene);
+
 template <class C>
 class Binder {
  public:
@@ -24,22 +53,16 @@ class Binder {
   // Binding a name again with another number of arguments adds an overload; with the same
   // number it replaces the earlier binding.
   template <class R, class... A>
-  Binder& Method(const std::string& name, R (C::*fn)(A...)) {
-    return AddMethod(name, sizeof...(A), [fn](void* self, std::span<const Json> args, std::string& error) {
-      return Apply<R, A...>([&](auto&&... a) { return (static_cast<C*>(self)->*fn)(a...); }, args, error);
-    });
+  Binder& Method(std::string_view name, R (C::*fn)(A...)) {
+    return AddMethod(name, sizeof...(A), {&CallMember<R (C::*)(A...), R, A...>, fn});
   }
   template <class R, class... A>
-  Binder& Method(const std::string& name, R (C::*fn)(A...) const) {
-    return AddMethod(name, sizeof...(A), [fn](void* self, std::span<const Json> args, std::string& error) {
-      return Apply<R, A...>([&](auto&&... a) { return (static_cast<C*>(self)->*fn)(a...); }, args, error);
-    });
+  Binder& Method(std::string_view name, R (C::*fn)(A...) const) {
+    return AddMethod(name, sizeof...(A), {&CallMember<R (C::*)(A...) const, R, A...>, fn});
   }
   template <class R, class... A>
-  Binder& Static(const std::string& name, R (*fn)(A...)) {
-    return AddMethod(name, sizeof...(A), [fn](void*, std::span<const Json> args, std::string& error) {
-      return Apply<R, A...>([&](auto&&... a) { return fn(a...); }, args, error);
-    });
+  Binder& Static(std::string_view name, R (*fn)(A...)) {
+    return AddMethod(name, sizeof...(A), {&CallStatic<R, A...>, fn});
   }
 
   // Operations are refused with `reason` while ready(const C&) is false: a class whose state is
@@ -47,7 +70,8 @@ class Binder {
   // too early answers an error instead of ok with nothing done.
   template <class F>
   Binder& ReadyWhen(F ready, std::string reason) {
-    b_.notReady = [ready, reason](void* self) { return ready(*static_cast<const C*>(self)) ? std::string() : reason; };
+    b_.ready = {&IsReady<F>, ready};
+    b_.notReadyReason = std::move(reason);
     return *this;
   }
 
@@ -59,101 +83,111 @@ class Binder {
   // The operation bound last acts on the panel in field `panel` and is refused while it is hidden.
   template <class P>
   Binder& WhileShown(P* C::*panel) {
-    if (last_)
-      last_->hiddenPanel = [panel](void* self) -> std::string {
-        const GameObject* object = PanelObject(static_cast<C*>(self)->*panel);
-        if (object && object->activeInHierarchy()) return {};
-        return object ? object->name : std::string("its panel");
-      };
+    if (last_) last_->hiddenPanel = {&HiddenPanel<P>, panel};
     return *this;
   }
   template <class F>
-  Binder& Field(const std::string& name, F C::*member) {
-    b_.fields[name] = [member](void* self) { return ToResolved(static_cast<C*>(self)->*member); };
+  Binder& Field(std::string_view name, F C::*member) {
+    b_.SetField(name, {&ReadField<F>, member});
     return *this;
   }
   // A computed field: getter(const C&) returns the value shown.
   template <class G>
-  Binder& Property(const std::string& name, G getter) {
-    b_.fields[name] = [getter](void* self) { return ToResolved(getter(*static_cast<C*>(self))); };
+  Binder& Property(std::string_view name, G getter) {
+    b_.SetField(name, {&ReadProperty<G>, getter});
     return *this;
   }
 
   // The short JSON shown when a path ends at the object.
   template <class F>
   Binder& Summary(F describe) {
-    b_.describe = [describe](void* self) { return Json(describe(*static_cast<C*>(self))); };
+    b_.describe = {&Describe<F>, describe};
     return *this;
   }
 
   // Instance lookup for components; nothing for plain classes.
   static void Setup(TypeBinding& b) {
     if constexpr (std::is_base_of_v<Component, C>) {
-      b.instances = [](Scene& scene) {
-        std::vector<void*> out;
-        for (C* c : scene.FindObjectsOfType<C>(true)) out.push_back(c);
-        return out;
-      };
-      b.fromComponent = [](Component* c) -> void* { return dynamic_cast<C*>(c); };
-      if constexpr (std::is_base_of_v<Singleton<C>, C>) {
-        // Only found: a console read of an object the scene lacks must not create it.
-        b.single = [](Scene&) -> void* { return Singleton<C>::FindInstance(); };
-      } else {
-        b.single = [](Scene& scene) -> void* {
-          if (C* c = scene.FindObjectOfType<C>()) return c;
-          return scene.FindObjectOfType<C>(true);
-        };
-      }
+      b.instances = {&InstancesByCast, &Cast};
+      b.fromComponent = {&FromComponent, &Cast};
+      if constexpr (std::is_base_of_v<Singleton<C>, C>)
+        b.single = decltype(b.single)(&SingleInstance);  // found only, never created
+      else
+        b.single = {&FirstByCast, &Cast};
     }
   }
 
  private:
+  using MethodFn = TypeBinding::MethodFn;
+  using FieldFn = TypeBinding::FieldFn;
+
+  template <class M, class R, class... A>
+  static Resolved CallMember(const MethodFn& f, void* self, std::span<const Json> args, std::string& error) {
+    M fn = f.template Data<M>();
+    return Apply<R, A...>([&](auto&&... a) -> R { return (static_cast<C*>(self)->*fn)(a...); }, args, error);
+  }
+  template <class R, class... A>
+  static Resolved CallStatic(const MethodFn& f, void*, std::span<const Json> args, std::string& error) {
+    auto fn = f.template Data<R (*)(A...)>();
+    return Apply<R, A...>([&](auto&&... a) -> R { return fn(a...); }, args, error);
+  }
+
   template <class R, class... A, class Call>
-  static Json Apply(Call&& call, std::span<const Json> args, std::string& error) {
+  static Resolved Apply(Call&& call, std::span<const Json> args, std::string& error) {
     if (args.size() != sizeof...(A)) {
-      error = "takes " + std::to_string(sizeof...(A)) + " argument(s), got " + std::to_string(args.size());
-      return nullptr;
+      error = ArgumentCountError(sizeof...(A), args.size());
+      return {};
     }
     return ApplyIndexed<R, A...>(std::forward<Call>(call), args, error, std::index_sequence_for<A...>{});
   }
   template <class R, class... A, class Call, size_t... I>
-  static Json ApplyIndexed(Call&& call, std::span<const Json> args, std::string& error,
-                           std::index_sequence<I...>) {
+  static Resolved ApplyIndexed(Call&& call, [[maybe_unused]] std::span<const Json> args, std::string& error,
+                               std::index_sequence<I...>) {
     std::tuple<std::optional<std::remove_cvref_t<A>>...> values;
-    bool ok = true;
-    (void)args;
-    auto convert = [&](auto& slot, const Json& j, size_t index) {
-      if (!ok) return;
-      std::string e;
-      slot = FromJsonValue<std::remove_cvref_t<decltype(*slot)>>(j, e);
-      if (!slot) {
-        ok = false;
-        error = "argument " + std::to_string(index + 1) + ": " + e;
-      }
-    };
-    (convert(std::get<I>(values), args[I], I), ...);
-    (void)convert;
-    if (!ok) return nullptr;
+    if constexpr (sizeof...(A) > 0) {
+      const ArgumentSlot slots[] = {{&ConvertArgument<std::remove_cvref_t<A>>, &std::get<I>(values)}...};
+      if (!ConvertArguments(args, slots, error)) return {};
+    }
     if constexpr (std::is_void_v<R>) {
       call(*std::get<I>(values)...);
-      return nullptr;
+      return {};
     } else {
-      return Registry::ToJson(ToResolved(call(*std::get<I>(values)...)));
+      return ToResolved(call(*std::get<I>(values)...));
     }
   }
+  template <class F>
+  static Resolved ReadField(const FieldFn& f, void* self) {
+    return ToResolved(static_cast<C*>(self)->*(f.template Data<F C::*>()));
+  }
+  template <class G>
+  static Resolved ReadProperty(const FieldFn& f, void* self) {
+    return ToResolved(f.template Data<G>()(*static_cast<C*>(self)));
+  }
+  template <class F>
+  static Json Describe(const InlineFunction<Json(void*)>& f, void* self) {
+    return Json(f.template Data<F>()(*static_cast<C*>(self)));
+  }
+  template <class F>
+  static bool IsReady(const InlineFunction<bool(const void*)>& f, const void* self) {
+    return f.template Data<F>()(*static_cast<const C*>(self));
+  }
+  template <class P>
+  static std::string HiddenPanel(const InlineFunction<std::string(void*)>& f, void* self) {
+    return HiddenPanelName(PanelObject(static_cast<C*>(self)->*(f.template Data<P* C::*>())));
+  }
 
-  Binder& AddMethod(const std::string& name, size_t arity, TypeBinding::MethodFn invoke) {
-    std::vector<TypeBinding::MethodInfo>& overloads = b_.methods[name];
-    auto same = std::find_if(overloads.begin(), overloads.end(), [&](const auto& m) { return m.arity == arity; });
-    if (same == overloads.end()) same = overloads.insert(overloads.end(), TypeBinding::MethodInfo{});
-    *same = {arity, std::move(invoke)};
-    last_ = &*same;
+  static void* Cast(Component* c) { return dynamic_cast<C*>(c); }
+  static void* FromComponent(const InlineFunction<void*(Component*)>& f, Component* c) {
+    return f.template Data<ComponentCast>()(c);
+  }
+  static void* SingleInstance(const InlineFunction<void*(Scene&)>&, Scene&) { return Singleton<C>::FindInstance(); }
+
+  Binder& AddMethod(std::string_view name, size_t arity, MethodFn invoke) {
+    last_ = &b_.AddMethod(name, arity, invoke);
     return *this;
   }
   static const GameObject* PanelObject(const GameObject* object) { return object; }
-  static const GameObject* PanelObject(const Component* component) {
-    return component ? component->gameObject() : nullptr;
-  }
+  static const GameObject* PanelObject(const Component* component) { return PanelObjectOf(component); }
 
   TypeBinding& b_;
   TypeBinding::MethodInfo* last_ = nullptr;  // valid until the next overload of the same name
@@ -162,20 +196,18 @@ class Binder {
 template <class T>
 Resolved ToResolved(const T& v) {
   using U = std::remove_cvref_t<T>;
-  Resolved r;
   if constexpr (std::is_pointer_v<U> &&
                 std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<U>>>) {
-    if (!v) {
-      r.value = nullptr;
-      return r;
-    }
-    r.target = TargetOfComponent(const_cast<Component*>(static_cast<const Component*>(v)));
-    if (!r.target.type) r.value = DescribeGameObject(v->gameObject());
+    return ResolvedOfComponent(v);
   } else if constexpr (IsComponentPointerVector<U>::value) {
+    Resolved r;
     r.isList = true;
+    r.list.reserve(v.size());
     for (auto* e : v) r.list.push_back(TargetOfComponent(const_cast<Component*>(static_cast<const Component*>(e))));
+    return r;
   } else {
-    r.value = ToJsonValue(v);
+    Resolved r;
+    WriteJsonValue(r.value, v);
+    return r;
   }
-  return r;
 }

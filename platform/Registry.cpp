@@ -40,11 +40,83 @@ Target Registry::TargetOf(Component* component) const {
   return {b, b->fromComponent(component)};
 }
 
+Resolved::Resolved() = default;
+Resolved::~Resolved() = default;
+Resolved::Resolved(const Resolved&) = default;
+Resolved::Resolved(Resolved&&) noexcept = default;
+Resolved& Resolved::operator=(const Resolved&) = default;
+Resolved& Resolved::operator=(Resolved&&) noexcept = default;
+
 Target TargetOfComponent(Component* component) { return Registry::Instance().TargetOf(component); }
 
 Json DescribeGameObject(const GameObject* object) {
   if (!object) return nullptr;
   return Json{{"active", object->activeSelf()}, {"visible", object->activeInHierarchy()}};
+}
+
+TypeBinding::MethodInfo& TypeBinding::AddMethod(std::string_view methodName, size_t arity, MethodFn invoke) {
+  auto named = methods.find(methodName);
+  if (named == methods.end()) named = methods.emplace(std::string(methodName), std::vector<MethodInfo>{}).first;
+  std::vector<MethodInfo>& overloads = named->second;
+  auto same = std::find_if(overloads.begin(), overloads.end(), [&](const auto& m) { return m.arity == arity; });
+  if (same == overloads.end()) same = overloads.insert(overloads.end(), MethodInfo{});
+  *same = {arity, invoke};
+  return *same;
+}
+
+void TypeBinding::SetField(std::string_view fieldName, FieldFn read) { fields[std::string(fieldName)] = read; }
+
+std::vector<void*> InstancesByCast(const InlineFunction<std::vector<void*>(Scene&)>& cast, Scene& scene) {
+  std::vector<void*> out;
+  scene.ForEachComponent([&](Component* c) {
+    if (void* p = cast.Data<ComponentCast>()(c)) out.push_back(p);
+  });
+  return out;
+}
+
+// An active one first, as a tap would find it; else an inactive one.
+void* FirstByCast(const InlineFunction<void*(Scene&)>& cast, Scene& scene) {
+  void* active = nullptr;
+  void* inactive = nullptr;
+  scene.ForEachComponent([&](Component* c) {
+    if (active) return;
+    void* p = cast.Data<ComponentCast>()(c);
+    if (!p) return;
+    if (c->gameObject()->activeInHierarchy()) active = p;
+    else if (!inactive) inactive = p;
+  });
+  return active ? active : inactive;
+}
+
+std::string ArgumentCountError(size_t expected, size_t given) {
+  return "takes " + std::to_string(expected) + " argument(s), got " + std::to_string(given);
+}
+
+bool ConvertArguments(std::span<const Json> args, std::span<const ArgumentSlot> slots, std::string& error) {
+  for (size_t i = 0; i < slots.size(); ++i) {
+    std::string e;
+    if (!slots[i].convert(args[i], slots[i].out, e)) {
+      error = "argument " + std::to_string(i + 1) + ": " + e;
+      return false;
+    }
+  }
+  return true;
+}
+
+Resolved ResolvedOfComponent(const Component* component) {
+  Resolved r;
+  if (!component) return r;
+  r.target = TargetOfComponent(const_cast<Component*>(component));
+  if (!r.target.type) r.value = DescribeGameObject(component->gameObject());
+  return r;
+}
+
+
+const GameObject* PanelObjectOf(const Component* component) { return component ? component->gameObject() : nullptr; }
+
+std::string HiddenPanelName(const GameObject* panel) {
+  if (panel && panel->activeInHierarchy()) return {};
+  return panel ? panel->name : std::string("its panel");
 }
 
 namespace {
@@ -249,11 +321,10 @@ Json Registry::Invoke(Target target, std::string_view operation, std::span<const
     error = name + " is a start-up step and cannot run once the scene has started";
     return nullptr;
   }
-  if (target.object && type.notReady && !chosen->startUpOnly) {  // start-up steps are what make it ready
-    if (std::string reason = type.notReady(target.object); !reason.empty()) {
-      error = type.name + " is not ready: " + reason;
-      return nullptr;
-    }
+  if (target.object && type.ready && !chosen->startUpOnly &&  // start-up steps are what make it ready
+      !type.ready(target.object) && !type.notReadyReason.empty()) {
+    error = type.name + " is not ready: " + type.notReadyReason;
+    return nullptr;
   }
   if (target.object && chosen->hiddenPanel) {
     if (std::string panel = chosen->hiddenPanel(target.object); !panel.empty()) {
@@ -262,9 +333,12 @@ Json Registry::Invoke(Target target, std::string_view operation, std::span<const
     }
   }
   std::string e;
-  Json result = chosen->invoke(target.object, args, e);
-  if (!e.empty()) error = name + ": " + e;
-  return result;
+  Resolved result = chosen->invoke(target.object, args, e);
+  if (!e.empty()) {
+    error = name + ": " + e;
+    return nullptr;
+  }
+  return ToJson(result);
 }
 
 static Json Shallow(const Resolved& r) {

@@ -15,7 +15,6 @@
 // (creation order in the current scene; none means the single instance), then fields, list
 // indices and record members.
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -26,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/InlineFunction.h"
 #include "platform/Json.h"
 #include "platform/RegistryConvert.h"
 #include "platform/TypeName.h"
@@ -42,6 +42,14 @@ struct Target {
 
 // What a path names: a JSON value, one bound object, or a list of bound objects.
 struct Resolved {
+  // Out of line, so units with many bindings do not each compile JSON destruction.
+  Resolved();
+  ~Resolved();
+  Resolved(const Resolved&);
+  Resolved(Resolved&&) noexcept;
+  Resolved& operator=(const Resolved&);
+  Resolved& operator=(Resolved&&) noexcept;
+
   Json value;
   Target target;
   std::vector<Target> list;
@@ -51,7 +59,8 @@ struct Resolved {
 
 class TypeBinding {
  public:
-  using MethodFn = std::function<Json(void* self, std::span<const Json> args, std::string& error)>;
+  using MethodFn = InlineFunction<Resolved(void* self, std::span<const Json> args, std::string& error)>;
+  using FieldFn = InlineFunction<Resolved(void* self)>;
   struct MethodInfo {
     size_t arity = 0;
     MethodFn invoke;
@@ -60,23 +69,30 @@ class TypeBinding {
     bool startUpOnly = false;
     // When set, the operation acts on a panel and is refused while the panel is hidden, as no tap
     // could reach it; returns the hidden panel's name, or empty when it is shown.
-    std::function<std::string(void*)> hiddenPanel;
+    InlineFunction<std::string(void*)> hiddenPanel;
   };
   std::string name;
   std::type_index type = typeid(void);
   // Instances in the scene, creation order; empty for static helpers.
-  std::function<std::vector<void*>(Scene&)> instances;
+  InlineFunction<std::vector<void*>(Scene&)> instances;
   // The single instance, found and never created; may be empty.
-  std::function<void*(Scene&)> single;
+  InlineFunction<void*(Scene&)> single;
   // From a component of this class (dynamic type) to the pointer the binding expects.
-  std::function<void*(Component*)> fromComponent;
+  InlineFunction<void*(Component*)> fromComponent;
   // Short JSON shown when a path ends at the object (text of a text element, …).
-  std::function<Json(void*)> describe;
-  // Why the object cannot take calls yet ("has not run its first frame"), or empty.
-  std::function<std::string(void*)> notReady;
+  InlineFunction<Json(void*)> describe;
+  // When set and false, calls are refused with notReadyReason ("has not run its first frame").
+  InlineFunction<bool(const void*)> ready;
+  std::string notReadyReason;
   // Overloads of one name differ in their number of arguments.
   std::map<std::string, std::vector<MethodInfo>, std::less<>> methods;
-  std::map<std::string, std::function<Resolved(void*)>, std::less<>> fields;
+  std::map<std::string, FieldFn, std::less<>> fields;
+
+  // Binding a name again with another number of arguments adds an overload; with the same
+  // number it replaces the earlier binding. The reference is valid until the next overload of
+  // the same name is added.
+  MethodInfo& AddMethod(std::string_view methodName, size_t arity, MethodFn invoke);
+  void SetField(std::string_view fieldName, FieldFn read);
 };
 
 class Registry {

@@ -2,12 +2,15 @@
 // Conversions between console JSON and C++ values for the registry: arguments in, results and
 // fields out. Enumerations travel by member name.
 
-#include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/Color.h"
 #include "platform/EnumNames.h"
@@ -36,92 +39,101 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
+// The conversions that do not depend on the bound class, in RegistryConvert.cpp, so each unit
+// with bindings instantiates only the small dispatch below. The Write functions fill a null value.
+void WriteBool(Json& out, bool v);
+void WriteInteger(Json& out, long long v);
+void WriteUnsigned(Json& out, unsigned long long v);
+void WriteNumber(Json& out, double v);
+void WriteText(Json& out, std::string_view v);
+void WriteVector2(Json& out, const Vector2& v);
+void WriteVector3(Json& out, const Vector3& v);
+void WriteColor(Json& out, const Color& v);
+void WriteCopy(Json& out, const Json& v);
+void WriteGameObject(Json& out, const GameObject* object);
+std::optional<bool> BoolFromJson(const Json& j, std::string& error);
+std::optional<size_t> EnumIndexFromJson(const Json& j, std::span<const std::string_view> names,
+                                        const std::string& typeName, std::string& error);
+// A whole number from min to max (an integer type with `digits` value bits), as the bits of the
+// value: static_cast to the integer type gives it back.
+std::optional<unsigned long long> WholeNumberFromJson(const Json& j, long long min, unsigned long long max,
+                                                      int digits, std::string& error);
+std::optional<double> NumberFromJson(const Json& j, std::string& error);
+std::optional<std::string> TextFromJson(const Json& j, std::string& error);
+std::string UnsupportedArgumentError(const std::string& typeName);
+
+// Fills the null value `out` with v as the console shows it.
 template <class T>
-Json ToJsonValue(const T& v) {
+void WriteJsonValue(Json& out, const T& v) {
   using U = std::remove_cvref_t<T>;
-  if constexpr (NamedEnum<U>) {
-    return Json(std::string(EnumName(v)));
+  if constexpr (std::is_same_v<U, Json>) {
+    WriteCopy(out, v);
+  } else if constexpr (NamedEnum<U>) {
+    WriteText(out, EnumName(v));
   } else if constexpr (std::is_enum_v<U>) {
-    return Json(static_cast<std::underlying_type_t<U>>(v));
-  } else if constexpr (std::is_same_v<U, bool> || std::is_arithmetic_v<U> ||
-                       std::is_convertible_v<U, std::string>) {
-    return Json(v);
+    WriteJsonValue(out, static_cast<std::underlying_type_t<U>>(v));
+  } else if constexpr (std::is_same_v<U, bool>) {
+    WriteBool(out, v);
+  } else if constexpr (std::is_integral_v<U> && std::is_signed_v<U>) {
+    WriteInteger(out, v);
+  } else if constexpr (std::is_integral_v<U>) {
+    WriteUnsigned(out, v);
+  } else if constexpr (std::is_arithmetic_v<U>) {
+    WriteNumber(out, static_cast<double>(v));
+  } else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, const char*> ||
+                       std::is_same_v<U, char*>) {
+    WriteText(out, v);
+  } else if constexpr (std::is_convertible_v<U, std::string>) {
+    out = Json(v);
   } else if constexpr (std::is_same_v<U, Vector2>) {
-    return Json{{"x", v.x}, {"y", v.y}};
+    WriteVector2(out, v);
   } else if constexpr (std::is_same_v<U, Vector3>) {
-    return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}};
+    WriteVector3(out, v);
   } else if constexpr (std::is_same_v<U, Color>) {
-    return Json::array({v.r, v.g, v.b, v.a});
+    WriteColor(out, v);
   } else if constexpr (std::is_pointer_v<U> &&
                        std::is_base_of_v<GameObject, std::remove_cv_t<std::remove_pointer_t<U>>>) {
-    return DescribeGameObject(v);
+    WriteGameObject(out, v);
   } else if constexpr (IsOptional<U>::value) {
-    return v ? ToJsonValue(*v) : Json(nullptr);
+    if (v) WriteJsonValue(out, *v);
   } else if constexpr (requires(Json& j) { j = v; }) {
-    Json j;
-    j = v;
-    return j;
+    out = v;
   } else if constexpr (IsVector<U>::value) {
-    Json a = Json::array();
-    for (const auto& e : v) a.push_back(ToJsonValue(e));
-    return a;
+    out = Json::array();
+    for (const auto& e : v) WriteJsonValue(out.emplace_back(), e);
   } else {
-    return Json("<" + TypeName<U>() + ">");
+    WriteText(out, "<" + TypeName<U>() + ">");
   }
 }
 
-// j as the integer type U when it is a whole number that U can hold; a plain cast would wrap.
-template <class U>
-std::optional<U> WholeNumberAs(const Json& j) {
-  using Limits = std::numeric_limits<U>;
-  if (j.is_number_unsigned()) {
-    auto v = j.get<unsigned long long>();
-    if (v <= static_cast<unsigned long long>(Limits::max())) return static_cast<U>(v);
-  } else if (j.is_number_integer()) {
-    auto v = j.get<long long>();
-    bool fits = v >= static_cast<long long>(Limits::min()) &&
-                (v < 0 || static_cast<unsigned long long>(v) <= static_cast<unsigned long long>(Limits::max()));
-    if (fits) return static_cast<U>(v);
-  } else if (j.is_number_float()) {
-    // U's minimum and 2^digits (one past its maximum) are both exact as doubles.
-    double d = j.get<double>();
-    if (std::trunc(d) == d && d >= static_cast<double>(Limits::min()) && d < std::ldexp(1.0, Limits::digits))
-      return static_cast<U>(d);
-  }
-  return std::nullopt;
+template <class T>
+Json ToJsonValue(const T& v) {
+  Json j;
+  WriteJsonValue(j, v);
+  return j;
 }
 
 template <class T>
 std::optional<T> FromJsonValue(const Json& j, std::string& error) {
   using U = std::remove_cvref_t<T>;
   if constexpr (std::is_same_v<U, bool>) {
-    if (j.is_boolean()) return j.get<bool>();
-    error = "expected true or false, got " + Excerpt(j.dump());
+    return BoolFromJson(j, error);
   } else if constexpr (NamedEnum<U>) {
-    if (j.is_string()) {
-      if (auto e = EnumFromName<U>(j.get<std::string>())) return *e;
-      std::string names;
-      for (auto n : EnumNames<U>::names) names += (names.empty() ? "" : ", ") + std::string(n);
-      error = "unknown " + TypeName<U>() + " '" + Excerpt(j.get<std::string>()) + "' (one of: " + names + ")";
-    } else if (j.is_number_integer() && j.get<long long>() >= 0 &&
-               j.get<long long>() < static_cast<long long>(EnumCount<U>())) {
-      return static_cast<U>(j.get<int>());
-    } else {
-      error = "expected a " + TypeName<U>() + " name, got " + Excerpt(j.dump());
-    }
+    const auto& names = EnumNames<U>::names;
+    if (auto i = EnumIndexFromJson(j, names, TypeName<U>(), error)) return static_cast<U>(*i);
+    return std::nullopt;
   } else if constexpr (std::is_integral_v<U>) {
-    if (auto n = WholeNumberAs<U>(j)) return *n;
-    error = "expected a whole number from " + std::to_string(+std::numeric_limits<U>::min()) + " to " +
-            std::to_string(+std::numeric_limits<U>::max()) + ", got " + Excerpt(j.dump());
+    using Limits = std::numeric_limits<U>;
+    if (auto n = WholeNumberFromJson(j, Limits::min(), Limits::max(), Limits::digits, error))
+      return static_cast<U>(*n);
+    return std::nullopt;
   } else if constexpr (std::is_floating_point_v<U>) {
-    if (j.is_number()) return static_cast<U>(j.get<double>());
-    error = "expected a number, got " + Excerpt(j.dump());
+    if (auto n = NumberFromJson(j, error)) return static_cast<U>(*n);
+    return std::nullopt;
   } else if constexpr (std::is_same_v<U, std::string>) {
-    if (j.is_string()) return j.get<std::string>();
-    if (j.is_number() || j.is_boolean()) return j.dump();
-    error = "expected a text, got " + Excerpt(j.dump());
+    return TextFromJson(j, error);
   } else {
-    error = "arguments of type " + TypeName<U>() + " cannot be given from the console";
+    error = UnsupportedArgumentError(TypeName<U>());
+    return std::nullopt;
   }
-  return std::nullopt;
 }

@@ -1,22 +1,15 @@
 #pragma once
 // The unqualified class name of a type ("DataManager"), for objects named after their component.
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
+// The demangled name of `type` without its namespaces; in TypeName.cpp so that each type's
+// name costs one call, not a copy of the demangling.
+std::string UnqualifiedTypeName(const std::type_info& type);
+
 template <class T>
 const std::string& TypeName() {
-  static const std::string name = [] {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
-    std::string full = status == 0 ? demangled.get() : typeid(T).name();
-    auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
-  }();
+  static const std::string name = UnqualifiedTypeName(typeid(T));
   return name;
 }
