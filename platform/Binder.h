@@ -3,8 +3,8 @@
 //
 // Every binding is stored as a plain function and its member pointer. The function is chosen by
 // the member's type, not by the binding, so all of a class's `void ()` operations share one, and
-// argument and result conversions live once in RegistryConvert.cpp: a class with fifty bindings
-// costs the compiler a handful of small functions, not fifty.
+// argument and result conversions live once in RegistryConvert.cpp and Registry.cpp: a class with
+// fifty bindings costs the compiler a handful of small functions, not fifty.
 
 #include <optional>
 #include <tuple>
@@ -13,17 +13,16 @@
 #include "platform/Scene.h"
 #include "platform/Singleton.h"
 
-template <class T>
-Resolved ToResolved(const T& v);
+// The non-template halves of the binder, in Registry.cpp. They fill a Resolved that starts empty.
+Json& ValueOf(Resolved& out);
+void WriteComponent(Resolved& out, const Component* component);
+void BeginList(Resolved& out);
+void AddToList(Resolved& out, const Component* component);
+// False, with the error set, when `given` is not `expected`.
+bool ArgumentCountIs(size_t expected, size_t given, std::string& error);
+const GameObject* PanelObjectOf(const Component* component);
+std::string HiddenPanelName(const GameObject* panel);
 
-template <class T>
-struct IsComponentPointerVector : std::false_type {};
-template <class T, class A>
-struct IsComponentPointerVector<std::vector<T*, A>> : std::is_base_of<Component, std::remove_cv_t<T>> {};
-
-// The non-template halves of the binder, in Registry.cpp.
-std::string ArgumentCountError(size_t expected, size_t given);
-Resolved ResolvedOfComponent(const Component* component);
 // One argument's conversion: fills the std::optional at `out`, or says why it cannot.
 struct ArgumentSlot {
   bool (*convert)(const Json& j, void* out, std::string& error);
@@ -38,12 +37,31 @@ bool ConvertArgument(const Json& j, void* out, std::string& error) {
   slot = FromJsonValue<T>(j, error);
   return slot.has_value();
 }
-const GameObject* PanelObjectOf(const Component* component);
-std::string HiddenPanelName(const GameObject* panel);
-using ComponentCast = void* (*)(Component*);
+
 // Scene lookups by a cast that answers null for components of other classes.
+using ComponentCast = void* (*)(Component*);
 std::vector<void*> InstancesByCast(const InlineFunction<std::vector<void*>(Scene&)>& cast, Scene& scene);
 void* FirstByCast(const InlineFunction<void*(Scene&)>& cast, Scene& scene);
+
+template <class T>
+struct IsComponentPointerVector : std::false_type {};
+template <class T, class A>
+struct IsComponentPointerVector<std::vector<T*, A>> : std::is_base_of<Component, std::remove_cv_t<T>> {};
+
+// Fills the empty `out` with what v names: a bound component, a list of them, or a JSON value.
+template <class T>
+void WriteResolved(Resolved& out, const T& v) {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_pointer_v<U> &&
+                std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<U>>>) {
+    WriteComponent(out, v);
+  } else if constexpr (IsComponentPointerVector<U>::value) {
+    BeginList(out);
+    for (auto* e : v) AddToList(out, e);
+  } else {
+    WriteJsonValue(ValueOf(out), v);
+  }
+}
 
 template <class C>
 class Binder {
@@ -122,50 +140,47 @@ class Binder {
   using FieldFn = TypeBinding::FieldFn;
 
   template <class M, class R, class... A>
-  static Resolved CallMember(const MethodFn& f, void* self, std::span<const Json> args, std::string& error) {
+  static void CallMember(const MethodFn& f, void* self, std::span<const Json> args, Resolved& out,
+                         std::string& error) {
     M fn = f.template Data<M>();
-    return Apply<R, A...>([&](auto&&... a) -> R { return (static_cast<C*>(self)->*fn)(a...); }, args, error);
+    Apply<R, A...>([&](auto&&... a) -> R { return (static_cast<C*>(self)->*fn)(a...); }, args, out, error);
   }
   template <class R, class... A>
-  static Resolved CallStatic(const MethodFn& f, void*, std::span<const Json> args, std::string& error) {
+  static void CallStatic(const MethodFn& f, void*, std::span<const Json> args, Resolved& out, std::string& error) {
     auto fn = f.template Data<R (*)(A...)>();
-    return Apply<R, A...>([&](auto&&... a) -> R { return fn(a...); }, args, error);
+    Apply<R, A...>([&](auto&&... a) -> R { return fn(a...); }, args, out, error);
   }
 
   template <class R, class... A, class Call>
-  static Resolved Apply(Call&& call, std::span<const Json> args, std::string& error) {
-    if (args.size() != sizeof...(A)) {
-      error = ArgumentCountError(sizeof...(A), args.size());
-      return {};
-    }
-    return ApplyIndexed<R, A...>(std::forward<Call>(call), args, error, std::index_sequence_for<A...>{});
+  static void Apply(Call&& call, std::span<const Json> args, Resolved& out, std::string& error) {
+    if (!ArgumentCountIs(sizeof...(A), args.size(), error)) return;
+    ApplyIndexed<R, A...>(std::forward<Call>(call), args, out, error, std::index_sequence_for<A...>{});
   }
   template <class R, class... A, class Call, size_t... I>
-  static Resolved ApplyIndexed(Call&& call, [[maybe_unused]] std::span<const Json> args, std::string& error,
-                               std::index_sequence<I...>) {
+  static void ApplyIndexed(Call&& call, [[maybe_unused]] std::span<const Json> args, Resolved& out,
+                           std::string& error, std::index_sequence<I...>) {
     std::tuple<std::optional<std::remove_cvref_t<A>>...> values;
     if constexpr (sizeof...(A) > 0) {
       const ArgumentSlot slots[] = {{&ConvertArgument<std::remove_cvref_t<A>>, &std::get<I>(values)}...};
-      if (!ConvertArguments(args, slots, error)) return {};
+      if (!ConvertArguments(args, slots, error)) return;
     }
-    if constexpr (std::is_void_v<R>) {
+    if constexpr (std::is_void_v<R>)
       call(*std::get<I>(values)...);
-      return {};
-    } else {
-      return ToResolved(call(*std::get<I>(values)...));
-    }
+    else
+      WriteResolved(out, call(*std::get<I>(values)...));
   }
+
   template <class F>
-  static Resolved ReadField(const FieldFn& f, void* self) {
-    return ToResolved(static_cast<C*>(self)->*(f.template Data<F C::*>()));
+  static void ReadField(const FieldFn& f, void* self, Resolved& out) {
+    WriteResolved(out, static_cast<C*>(self)->*(f.template Data<F C::*>()));
   }
   template <class G>
-  static Resolved ReadProperty(const FieldFn& f, void* self) {
-    return ToResolved(f.template Data<G>()(*static_cast<C*>(self)));
+  static void ReadProperty(const FieldFn& f, void* self, Resolved& out) {
+    WriteResolved(out, f.template Data<G>()(*static_cast<C*>(self)));
   }
   template <class F>
-  static Json Describe(const InlineFunction<Json(void*)>& f, void* self) {
-    return Json(f.template Data<F>()(*static_cast<C*>(self)));
+  static void Describe(const InlineFunction<void(void*, Json&)>& f, void* self, Json& out) {
+    WriteJsonValue(out, f.template Data<F>()(*static_cast<C*>(self)));
   }
   template <class F>
   static bool IsReady(const InlineFunction<bool(const void*)>& f, const void* self) {
@@ -192,22 +207,3 @@ class Binder {
   TypeBinding& b_;
   TypeBinding::MethodInfo* last_ = nullptr;  // valid until the next overload of the same name
 };
-
-template <class T>
-Resolved ToResolved(const T& v) {
-  using U = std::remove_cvref_t<T>;
-  if constexpr (std::is_pointer_v<U> &&
-                std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<U>>>) {
-    return ResolvedOfComponent(v);
-  } else if constexpr (IsComponentPointerVector<U>::value) {
-    Resolved r;
-    r.isList = true;
-    r.list.reserve(v.size());
-    for (auto* e : v) r.list.push_back(TargetOfComponent(const_cast<Component*>(static_cast<const Component*>(e))));
-    return r;
-  } else {
-    Resolved r;
-    WriteJsonValue(r.value, v);
-    return r;
-  }
-}

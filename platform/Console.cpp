@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -12,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
+#include "platform/Resolved.h"
 #include "platform/Scene.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/EngineBindings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

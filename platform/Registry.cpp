@@ -1,10 +1,13 @@
 #include "platform/Registry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <charconv>
 
 #include "platform/Excerpt.h"
 #include "platform/GameObject.h"
+#include "platform/Resolved.h"
 #include "platform/Scene.h"
 
 Registry& Registry::Instance() {
@@ -39,13 +42,6 @@ Target Registry::TargetOf(Component* component) const {
   if (!b || !b->fromComponent) return {};
   return {b, b->fromComponent(component)};
 }
-
-Resolved::Resolved() = default;
-Resolved::~Resolved() = default;
-Resolved::Resolved(const Resolved&) = default;
-Resolved::Resolved(Resolved&&) noexcept = default;
-Resolved& Resolved::operator=(const Resolved&) = default;
-Resolved& Resolved::operator=(Resolved&&) noexcept = default;
 
 Target TargetOfComponent(Component* component) { return Registry::Instance().TargetOf(component); }
 
@@ -88,8 +84,10 @@ void* FirstByCast(const InlineFunction<void*(Scene&)>& cast, Scene& scene) {
   return active ? active : inactive;
 }
 
-std::string ArgumentCountError(size_t expected, size_t given) {
-  return "takes " + std::to_string(expected) + " argument(s), got " + std::to_string(given);
+bool ArgumentCountIs(size_t expected, size_t given, std::string& error) {
+  if (given == expected) return true;
+  error = "takes " + std::to_string(expected) + " argument(s), got " + std::to_string(given);
+  return false;
 }
 
 bool ConvertArguments(std::span<const Json> args, std::span<const ArgumentSlot> slots, std::string& error) {
@@ -103,12 +101,18 @@ bool ConvertArguments(std::span<const Json> args, std::span<const ArgumentSlot> 
   return true;
 }
 
-Resolved ResolvedOfComponent(const Component* component) {
-  Resolved r;
-  if (!component) return r;
-  r.target = TargetOfComponent(const_cast<Component*>(component));
-  if (!r.target.type) r.value = DescribeGameObject(component->gameObject());
-  return r;
+Json& ValueOf(Resolved& out) { return out.value; }
+
+void WriteComponent(Resolved& out, const Component* component) {
+  if (!component) return;
+  out.target = TargetOfComponent(const_cast<Component*>(component));
+  if (!out.target.type) out.value = DescribeGameObject(component->gameObject());
+}
+
+void BeginList(Resolved& out) { out.isList = true; }
+
+void AddToList(Resolved& out, const Component* component) {
+  out.list.push_back(TargetOfComponent(const_cast<Component*>(component)));
 }
 
 
@@ -249,7 +253,9 @@ Resolved Registry::ResolveTarget(Scene& scene, std::string_view path, std::strin
         error = tb.name + " has no field '" + Excerpt(s.name) + "' (fields: " + FieldNames(tb) + ")";
         return {};
       }
-      cur = it->second(cur.target.object);
+      Resolved next;
+      it->second(cur.target.object, next);
+      cur = std::move(next);
     } else if (cur.value.is_object() && cur.value.contains(s.name)) {
       Json e = cur.value[std::string(s.name)];
       cur.value = std::move(e);
@@ -333,7 +339,8 @@ Json Registry::Invoke(Target target, std::string_view operation, std::span<const
     }
   }
   std::string e;
-  Resolved result = chosen->invoke(target.object, args, e);
+  Resolved result;
+  chosen->invoke(target.object, args, result, e);
   if (!e.empty()) {
     error = name + ": " + e;
     return nullptr;
@@ -341,25 +348,38 @@ Json Registry::Invoke(Target target, std::string_view operation, std::span<const
   return ToJson(result);
 }
 
-static Json Shallow(const Resolved& r) {
+namespace {
+
+// The short form of a bound object: its summary, else its binding's name.
+Json Describe(const Target& t) {
+  if (!t.type) return "null";
+  if (!t.type->describe) return t.type->name;
+  Json j;
+  t.type->describe(t.object, j);
+  return j;
+}
+
+Json Shallow(const Resolved& r) {
   if (r.isList) {
     Json a = Json::array();
-    for (const Target& t : r.list)
-      a.push_back(t.type && t.type->describe ? t.type->describe(t.object) : Json(t.type ? t.type->name : "null"));
+    for (const Target& t : r.list) a.push_back(Describe(t));
     return a;
   }
-  if (r.isObject()) {
-    const TypeBinding& b = *r.target.type;
-    return b.describe ? b.describe(r.target.object) : Json(b.name);
-  }
+  if (r.isObject()) return Describe(r.target);
   return r.value;
 }
+
+}  // namespace
 
 Json Registry::ToJson(const Resolved& r) {
   if (r.isObject() && !r.target.type->describe) {
     // An object without a short form shows its fields one level deep.
     Json o = Json::object();
-    for (const auto& [name, field] : r.target.type->fields) o[name] = Shallow(field(r.target.object));
+    for (const auto& [name, field] : r.target.type->fields) {
+      Resolved value;
+      field(r.target.object, value);
+      o[name] = Shallow(value);
+    }
     return o;
   }
   return Shallow(r);

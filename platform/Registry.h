@@ -8,8 +8,10 @@
 //     b.Field("kitchenData", &KitchenController::kitchenData);
 //   }
 // and is added once at start-up with Registry::Instance().Add<KitchenController>().
-// This header brings the whole JSON library, so only .cpp files include it; a header that declares
-// a Bind needs just `template <class C> class Binder;`.
+// Only .cpp files include this header; a header that declares a Bind needs just
+// `template <class C> class Binder;`. It declares JSON values without the whole JSON library
+// (a unit that reads or builds them includes <nlohmann/json.hpp>; platform/Resolved.h has what a
+// path names).
 //
 // Paths: "KitchenController[0].kitchenData.level": a registered name, an optional instance index
 // (creation order in the current scene; none means the single instance), then fields, list
@@ -23,8 +25,6 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/InlineFunction.h"
 #include "platform/Json.h"
 #include "platform/RegistryConvert.h"
@@ -33,6 +33,7 @@
 class Scene;
 class Component;
 class TypeBinding;
+struct Resolved;
 
 // A bound object: its binding and a pointer of the binding's class (nullptr for static helpers).
 struct Target {
@@ -40,27 +41,12 @@ struct Target {
   void* object = nullptr;
 };
 
-// What a path names: a JSON value, one bound object, or a list of bound objects.
-struct Resolved {
-  // Out of line, so units with many bindings do not each compile JSON destruction.
-  Resolved();
-  ~Resolved();
-  Resolved(const Resolved&);
-  Resolved(Resolved&&) noexcept;
-  Resolved& operator=(const Resolved&);
-  Resolved& operator=(Resolved&&) noexcept;
-
-  Json value;
-  Target target;
-  std::vector<Target> list;
-  bool isList = false;
-  bool isObject() const { return target.type != nullptr; }
-};
-
 class TypeBinding {
  public:
-  using MethodFn = InlineFunction<Resolved(void* self, std::span<const Json> args, std::string& error)>;
-  using FieldFn = InlineFunction<Resolved(void* self)>;
+  // Bound code fills `out`, which starts empty (a JSON null), instead of returning a value, so the
+  // units that bind never compile JSON or Resolved copies and destructors.
+  using MethodFn = InlineFunction<void(void* self, std::span<const Json> args, Resolved& out, std::string& error)>;
+  using FieldFn = InlineFunction<void(void* self, Resolved& out)>;
   struct MethodInfo {
     size_t arity = 0;
     MethodFn invoke;
@@ -80,7 +66,7 @@ class TypeBinding {
   // From a component of this class (dynamic type) to the pointer the binding expects.
   InlineFunction<void*(Component*)> fromComponent;
   // Short JSON shown when a path ends at the object (text of a text element, …).
-  InlineFunction<Json(void*)> describe;
+  InlineFunction<void(void*, Json& out)> describe;
   // When set and false, calls are refused with notReadyReason ("has not run its first frame").
   InlineFunction<bool(const void*)> ready;
   std::string notReadyReason;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 void WriteBool(Json& out, bool v) { out = v; }
 void WriteInteger(Json& out, long long v) { out = v; }
 void WriteUnsigned(Json& out, unsigned long long v) { out = v; }
@@ -12,6 +14,10 @@ void WriteVector3(Json& out, const Vector3& v) { out = Json{{"x", v.x}, {"y", v.
 void WriteColor(Json& out, const Color& v) { out = Json::array({v.r, v.g, v.b, v.a}); }
 void WriteCopy(Json& out, const Json& v) { out = v; }
 void WriteGameObject(Json& out, const GameObject* object) { out = DescribeGameObject(object); }
+void WriteArray(Json& out) { out = Json::array(); }
+Json& AddElement(Json& out) { return out.emplace_back(); }
+void WriteObject(Json& out) { out = Json::object(); }
+Json& AddMember(Json& out, const std::string& key) { return out[key]; }
 
 std::optional<bool> BoolFromJson(const Json& j, std::string& error) {
   if (j.is_boolean()) return j.get<bool>();

@@ -1,16 +1,18 @@
 #pragma once
 // Conversions between console JSON and C++ values for the registry: arguments in, results and
-// fields out. Enumerations travel by member name.
+// fields out. Enumerations travel by member name. Records convert through their to_json. Only
+// JSON's forward declaration is needed here: every use of a JSON value is in
+// RegistryConvert.cpp, so units with many bindings do not compile the JSON library.
 
 #include <limits>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Color.h"
 #include "platform/EnumNames.h"
@@ -39,6 +41,17 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
+template <class T>
+struct IsTextMap : std::false_type {};
+template <class V, class L, class A>
+struct IsTextMap<std::map<std::string, V, L, A>> : std::true_type {
+  using Value = V;
+};
+
+// Containers and tuples that the JSON library converts in its own way; none is bound today.
+template <class T>
+concept JsonLibraryContainer = requires(const T& v) { v.begin(); } || requires { std::tuple_size<T>::value; };
+
 // The conversions that do not depend on the bound class, in RegistryConvert.cpp, so each unit
 // with bindings instantiates only the small dispatch below. The Write functions fill a null value.
 void WriteBool(Json& out, bool v);
@@ -51,6 +64,11 @@ void WriteVector3(Json& out, const Vector3& v);
 void WriteColor(Json& out, const Color& v);
 void WriteCopy(Json& out, const Json& v);
 void WriteGameObject(Json& out, const GameObject* object);
+// Makes `out` an empty array or object; the element or member added is null until written.
+void WriteArray(Json& out);
+Json& AddElement(Json& out);
+void WriteObject(Json& out);
+Json& AddMember(Json& out, const std::string& key);
 std::optional<bool> BoolFromJson(const Json& j, std::string& error);
 std::optional<size_t> EnumIndexFromJson(const Json& j, std::span<const std::string_view> names,
                                         const std::string& typeName, std::string& error);
@@ -84,7 +102,7 @@ void WriteJsonValue(Json& out, const T& v) {
                        std::is_same_v<U, char*>) {
     WriteText(out, v);
   } else if constexpr (std::is_convertible_v<U, std::string>) {
-    out = Json(v);
+    WriteText(out, std::string(v));
   } else if constexpr (std::is_same_v<U, Vector2>) {
     WriteVector2(out, v);
   } else if constexpr (std::is_same_v<U, Vector3>) {
@@ -96,19 +114,27 @@ void WriteJsonValue(Json& out, const T& v) {
     WriteGameObject(out, v);
   } else if constexpr (IsOptional<U>::value) {
     if (v) WriteJsonValue(out, *v);
-  } else if constexpr (requires(Json& j) { j = v; }) {
-    out = v;
+  } else if constexpr (requires { to_json(out, v); }) {
+    to_json(out, v);
   } else if constexpr (IsVector<U>::value) {
-    out = Json::array();
-    for (const auto& e : v) WriteJsonValue(out.emplace_back(), e);
+    // The JSON library would write enumerations in a list as numbers, not names.
+    static_assert(!std::is_enum_v<typename IsVector<U>::Element>, "bind a list of enumerations as names or numbers");
+    WriteArray(out);
+    for (const auto& e : v) WriteJsonValue(AddElement(out), e);
+  } else if constexpr (IsTextMap<U>::value) {
+    static_assert(!std::is_enum_v<typename IsTextMap<U>::Value>, "bind a map of enumerations as names or numbers");
+    WriteObject(out);
+    for (const auto& [key, value] : v) WriteJsonValue(AddMember(out, key), value);
   } else {
+    static_assert(!JsonLibraryContainer<U>, "convert this container to a std::vector or std::map with text keys");
     WriteText(out, "<" + TypeName<U>() + ">");
   }
 }
 
-template <class T>
-Json ToJsonValue(const T& v) {
-  Json j;
+// J is Json; as a parameter it keeps this compiling where the JSON library is only declared.
+template <class T, class J = Json>
+J ToJsonValue(const T& v) {
+  J j;
   WriteJsonValue(j, v);
   return j;
 }

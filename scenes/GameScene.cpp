@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/GameProcess.h"

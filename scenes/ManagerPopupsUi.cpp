@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "managers/ManagerItem.h"
 #include "managers/ManagerPopup.h"
 #include "managers/OverviewItem.h"

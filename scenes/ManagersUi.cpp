@@ -3,6 +3,8 @@
 #include <tuple>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "expansion/BarrierController.h"
 #include "expansion/RestaurantMap.h"
 #include "managers/BoostController.h"

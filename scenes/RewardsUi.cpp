@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameManager.h"
 #include "expansion/GetFreeCoin.h"
 #include "expansion/OfflinePopup.h"

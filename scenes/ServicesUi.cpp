@@ -1,5 +1,7 @@
 #include "scenes/ServicesUi.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/CoreBindings.h"
 #include "core/GameProcess.h"
 #include "platform/Culture.h"

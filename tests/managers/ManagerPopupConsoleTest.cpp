@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/CoreBindings.h"
 #include "managers/BoostController.h"
 #include "managers/ManagerController.h"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
