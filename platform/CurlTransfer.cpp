@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/CurlLibrary.h"
+
 namespace {
 
 struct TransferState {
@@ -36,13 +38,11 @@ int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-bool CurlTransfer::GlobalInit() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ready;
-}
+bool CurlTransfer::GlobalInit() { return CurlLibrary::Get() != nullptr; }
 
 HttpResult CurlTransfer::Perform(void* handle, const CurlTransferOptions& options) {
   CURL* curl = static_cast<CURL*>(handle);
+  const CurlLibrary& lib = *CurlLibrary::Get();  // a handle exists, so the library does
   TransferState state;
   state.cap = options.maxBodyBytes;
   state.oversized = options.oversized;
@@ -50,23 +50,23 @@ HttpResult CurlTransfer::Perform(void* handle, const CurlTransferOptions& option
   char detail[CURL_ERROR_SIZE] = "";
   long timeoutMs = std::max(1L, std::lround(options.timeoutSeconds * 1000.0));
 
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals would hit the whole process
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // loopback never goes through a proxy
+  lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals would hit the whole process
+  lib.easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // loopback never goes through a proxy
   if (options.oversized == OversizedReply::Fail)
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+    lib.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepBody);
+  lib.easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+  lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+  lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+  lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
 
-  CURLcode code = curl_easy_perform(curl);
+  CURLcode code = lib.easy_perform(curl);
   HttpResult result;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);  // detail goes out of scope
+  lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);  // detail goes out of scope
 
   if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     result.error = "response body larger than " + std::to_string(options.maxBodyBytes) + " bytes";
@@ -78,7 +78,7 @@ HttpResult CurlTransfer::Perform(void* handle, const CurlTransferOptions& option
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
       result.error = "cancelled";
     } else {
-      result.error = curl_easy_strerror(code);
+      result.error = lib.easy_strerror(code);
     }
     if (detail[0]) result.error += std::string(" (") + detail + ")";
     return result;

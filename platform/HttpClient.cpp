@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/CurlLibrary.h"
 #include "platform/CurlTransfer.h"
 #include "platform/Log.h"
 
@@ -22,14 +23,9 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
   return true;
 }
 
-void InitCurlOnce() {
-  if (!CurlTransfer::GlobalInit()) Log::Error("HTTP: libcurl failed to initialise; requests will fail");
-}
-
 }  // namespace
 
 HttpClient::HttpClient(HttpOptions options) : options(options) {
-  InitCurlOnce();
   worker = std::thread([this] { Run(); });
 }
 
@@ -106,7 +102,10 @@ bool HttpClient::WaitForCompleted(double maxSeconds) {
 }
 
 void HttpClient::Run() {
-  CURL* curl = curl_easy_init();
+  // The library loads here, off the thread that asked first.
+  const CurlLibrary* lib = CurlLibrary::Get();
+  if (!lib) Log::Error("HTTP: ", CurlLibrary::Problem(), "; requests will fail");
+  CURL* curl = lib ? lib->easy_init() : nullptr;
   for (;;) {
     Request request;
     {
@@ -120,7 +119,7 @@ void HttpClient::Run() {
     if (curl) {
       result = Transfer(curl, request.url);
     } else {
-      result.error = "HTTP: libcurl could not create a transfer";
+      result.error = lib ? "HTTP: libcurl could not create a transfer" : "HTTP: " + CurlLibrary::Problem();
     }
     {
       std::lock_guard lock(mutex);
@@ -128,17 +127,18 @@ void HttpClient::Run() {
     }
     finishedReady.notify_all();
   }
-  curl_easy_cleanup(curl);
+  if (curl) lib->easy_cleanup(curl);
 }
 
 HttpResult HttpClient::Transfer(void* handle, const std::string& url) {
   CURL* curl = static_cast<CURL*>(handle);
-  curl_easy_reset(curl);  // keeps the connection cache, forgets the last request's options
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaxRedirects);
+  const CurlLibrary& lib = *CurlLibrary::Get();
+  lib.easy_reset(curl);  // keeps the connection cache, forgets the last request's options
+  lib.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  lib.easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.easy_setopt(curl, CURLOPT_MAXREDIRS, MaxRedirects);
   CurlTransferOptions transfer;
   transfer.timeoutSeconds = options.timeoutSeconds;
   transfer.maxBodyBytes = options.maxBodyBytes;
