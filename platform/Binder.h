@@ -116,7 +116,8 @@ class Binder {
     return *this;
   }
 
-  // The short JSON shown when a path ends at the object.
+  // The short JSON shown when a path ends at the object: describe(const C&) returns it, or
+  // describe(const C&, Json& out) fills it with WriteMember, which needs no JSON library.
   template <class F>
   Binder& Summary(F describe) {
     b_.describe = {&Describe<F>, describe};
@@ -180,7 +181,10 @@ class Binder {
   }
   template <class F>
   static void Describe(const InlineFunction<void(void*, Json&)>& f, void* self, Json& out) {
-    WriteJsonValue(out, f.template Data<F>()(*static_cast<C*>(self)));
+    if constexpr (std::is_invocable_v<const F&, C&, Json&>)
+      f.template Data<F>()(*static_cast<C*>(self), out);
+    else
+      WriteJsonValue(out, f.template Data<F>()(*static_cast<C*>(self)));
   }
   template <class F>
   static bool IsReady(const InlineFunction<bool(const void*)>& f, const void* self) {

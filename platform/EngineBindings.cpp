@@ -1,7 +1,5 @@
 #include "platform/EngineBindings.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -21,9 +19,11 @@ struct ImageBinding {
   static void Bind(Binder<Image>& b) {
     b.Field("fillAmount", &Image::fillAmount);
     b.Field("sprite", &Image::sprite);
-    b.Summary([](const Image& i) {
-      return Json{{"fill", i.fillAmount}, {"sprite", i.sprite}, {"enabled", i.enabled()},
-                  {"active", i.gameObject()->activeSelf()}};
+    b.Summary([](const Image& i, Json& out) {
+      WriteMember(out, "fill", i.fillAmount);
+      WriteMember(out, "sprite", i.sprite);
+      WriteMember(out, "enabled", i.enabled());
+      WriteMember(out, "active", i.gameObject()->activeSelf());
     });
   }
 };
@@ -31,9 +31,10 @@ struct ImageBinding {
 struct ButtonBinding {
   static void Bind(Binder<Button>& b) {
     Button::Bind(b);
-    b.Summary([](const Button& x) {
-      return Json{{"interactable", x.interactable}, {"active", x.gameObject()->activeSelf()},
-                  {"visible", x.gameObject()->activeInHierarchy()}};
+    b.Summary([](const Button& x, Json& out) {
+      WriteMember(out, "interactable", x.interactable);
+      WriteMember(out, "active", x.gameObject()->activeSelf());
+      WriteMember(out, "visible", x.gameObject()->activeInHierarchy());
     });
   }
 };

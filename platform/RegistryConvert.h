@@ -131,6 +131,12 @@ void WriteJsonValue(Json& out, const T& v) {
   }
 }
 
+// Adds member `key` to the object (or null) `out` with v as the console shows it.
+template <class T>
+void WriteMember(Json& out, const std::string& key, const T& v) {
+  WriteJsonValue(AddMember(out, key), v);
+}
+
 // J is Json; as a parameter it keeps this compiling where the JSON library is only declared.
 template <class T, class J = Json>
 J ToJsonValue(const T& v) {
