@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,6 +68,43 @@ class Counter : public Component {
     b.Field("label", &Counter::label);
     b.Field("station", &Counter::station);
     b.Field("clicks", &Counter::clicks);
+  }
+};
+
+// Values of every shape the console shows: lists, text maps, optional and nested records.
+class Shelf : public Component {
+ public:
+  std::vector<std::string> names{"tea", "cake"};
+  std::map<std::string, int> counts{{"tea", 2}, {"cake", 1}};
+  std::map<std::string, int> none;
+  std::vector<int> empty;
+  std::optional<Stock> missing;
+  std::optional<Stock> kept = Stock{3, 0.5};
+  std::vector<Stock> stocks{Stock{}};
+  std::vector<Vector2> spots{{1, 2}};
+  std::vector<GameObject*> hooks{nullptr};
+  GameObject* nothing = nullptr;
+  unsigned long long most = 18446744073709551615ull;
+  float ratio = 0.5f;
+  Color tint = Color::Black();
+  std::optional<Station> where = Station::Elevator;
+
+  static void Bind(Binder<Shelf>& b) {
+    b.Field("names", &Shelf::names);
+    b.Field("counts", &Shelf::counts);
+    b.Field("none", &Shelf::none);
+    b.Field("empty", &Shelf::empty);
+    b.Field("missing", &Shelf::missing);
+    b.Field("kept", &Shelf::kept);
+    b.Field("stocks", &Shelf::stocks);
+    b.Field("spots", &Shelf::spots);
+    b.Field("hooks", &Shelf::hooks);
+    b.Field("nothing", &Shelf::nothing);
+    b.Field("most", &Shelf::most);
+    b.Field("ratio", &Shelf::ratio);
+    b.Field("tint", &Shelf::tint);
+    b.Field("where", &Shelf::where);
+    b.Property("first", [](const Shelf& s) { return s.stocks.empty() ? nullptr : &s.stocks[0]; });
   }
 };
 
@@ -141,6 +180,7 @@ void BuildConsoleScene(Scene& s) {
   GameObject* modal = UiBox(s, "Modal", canvas, {300, 100}, {200, 200});
   modal->AddComponent<Image>();
   modal->SetActive(false);
+  s.CreateGameObject("Shelf")->AddComponent<Shelf>();
   auto* panel = s.CreateGameObject("Panel")->AddComponent<Panel>();
   panel->card = UiBox(s, "PanelCard", canvas, {270, 480}, {300, 300});
   panel->card->SetActive(false);
@@ -163,6 +203,7 @@ struct ConsoleTest : ::testing::Test {
     RegisterEngineBindings();
     Registry::Instance().Add<Counter>();
     Registry::Instance().Add<Panel>();
+    Registry::Instance().Add<Shelf>();
     Registry::Instance().Add<Lonely>();
     SceneManager::Register("ConsoleTest", BuildConsoleScene);
   }
@@ -198,6 +239,23 @@ TEST_F(ConsoleTest, CallsAndReadsByName) {
     Json answer = Ask(c.line);
     ASSERT_TRUE(answer["ok"].get<bool>()) << c.line << " → " << answer.dump();
     EXPECT_EQ(answer["value"].dump(), c.value) << c.line;
+  }
+}
+
+TEST_F(ConsoleTest, ValuesOfEveryShapeReadAsJson) {
+  struct Case {
+    const char* path;
+    const char* value;
+  };
+  for (auto c : {Case{"names", R"(["tea","cake"])"}, Case{"counts", R"({"cake":1,"tea":2})"}, Case{"none", "{}"},
+                 Case{"empty", "[]"}, Case{"missing", "null"}, Case{"kept", R"({"level":3,"cash":0.5})"},
+                 Case{"stocks", R"([{"level":1,"cash":2.5}])"}, Case{"stocks[0].level", "1"},
+                 Case{"spots", R"([{"x":1.0,"y":2.0}])"}, Case{"hooks", "[null]"}, Case{"nothing", "null"},
+                 Case{"most", "18446744073709551615"}, Case{"ratio", "0.5"}, Case{"tint", "[0.0,0.0,0.0,1.0]"},
+                 Case{"where", R"("Elevator")"}, Case{"first", "\"<Stock const*>\""}}) {
+    Json answer = Ask(std::string("get Shelf.") + c.path);
+    ASSERT_TRUE(answer["ok"].get<bool>()) << c.path << " → " << answer.dump();
+    EXPECT_EQ(answer["value"].dump(), c.value) << c.path;
   }
 }
 
