@@ -170,6 +170,7 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
   }
   if (pages_.empty() || shelfY_ + h > kPageSize) {
     if (pages_.size() >= static_cast<size_t>(kMaxPages)) {
+      if (beforeRefill) beforeRefill();
       ForgetGlyphs();
       for (size_t i = 1; i < pages_.size(); ++i) SDL_DestroyTexture(pages_[i]);
       pages_.resize(1);

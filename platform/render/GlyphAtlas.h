@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,9 @@ class GlyphAtlas {
   const Glyph& Find(Face face, int pixelSize, bool outlined, char32_t codepoint);
   SDL_Texture* Page(int page) const { return pages_[static_cast<size_t>(page)]; }
 
+  // Called just before full pages are refilled, while the glyphs handed out still draw: whoever
+  // holds draws of them that are not yet submitted submits them now.
+  std::function<void()> beforeRefill;
   // Changes whenever glyphs already handed out become invalid (pages refilled or released).
   uint64_t generation() const { return generation_; }
   // Forgets every picture (the render device was reset and the textures are gone).

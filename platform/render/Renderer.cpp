@@ -1,6 +1,6 @@
 #include "platform/render/Renderer.h"
 
-// Sections: drawer registry; frame; world; user interface; shapes; counts.
+// Sections: drawer registry; frame; world; user interface; shapes.
 
 #include <SDL.h>
 
@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/ShapeBuilder.h"
 #include "platform/render/SvgCache.h"
 #include "platform/render/TextCache.h"
@@ -30,17 +31,6 @@ constexpr float kPressedTint = 0.82f;
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 Color Scaled(Color c, float tint) { return {c.r * tint, c.g * tint, c.b * tint, c.a}; }
-
-void SetMods(SDL_Texture* texture, Color c) {
-  SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(texture, Byte(c.a));
-}
-
-// Opaque art in an opaque colour replaces what is under it, which blending would also do, but
-// a rasteriser then neither reads the pixels under it nor keeps what they were drawn with.
-void SetBlend(const SvgCache::Raster& raster, Color c) {
-  SDL_SetTextureBlendMode(raster.texture, raster.opaque && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -88,7 +78,11 @@ Renderer::Renderer(SDL_Renderer* renderer, std::string assetsDir)
       svg_(std::make_unique<SvgCache>(renderer, std::move(assetsDir), SvgCache::Limits{})),
       text_(std::make_unique<TextCache>(renderer)),
       scratch_(std::make_unique<Scratch>()),
-      visit_([this](Graphic* g, const Rect& rect, const Rect& clip) { DrawGraphic(*g, rect, clip); }) {}
+      list_(std::make_unique<DrawList>()),
+      visit_([this](Graphic* g, const Rect& rect, const Rect& clip) { DrawGraphic(*g, rect, clip); }) {
+  // Glyph pages are about to be refilled: what was recorded with them is drawn first.
+  text_->SetBeforeAtlasRefill([this] { Submit(); });
+}
 
 Renderer::~Renderer() = default;
 
@@ -109,7 +103,7 @@ void Renderer::Draw(const Scene& scene) {
   camera_ = Camera::main();
 
   SDL_RenderSetClipRect(sdl_, nullptr);
-  clipped_ = false;
+  list_->SetClip(nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   // The clear paints the whole window, letterbox bars included, with the last frame's dimmers
   // over the background; the canvas itself starts from the plain background.
@@ -121,14 +115,10 @@ void Renderer::Draw(const Scene& scene) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(sdl_, &outW, &outH);
   counts_.Add(DrawKind::Clear, static_cast<double>(outW) * outH);
-  anyDrawn_ = false;
   if (letterboxDimmed_) {
     SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-    SDL_FRect whole{0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight};
-    SDL_RenderFillRectF(sdl_, &whole);
-    artKind_ = fillKind_ = DrawKind::Clear;
-    Submitted(nullptr, {0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
+    bg.a = 255;
+    list_->Fill(DrawKind::Clear, {0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight}, bg);
   }
   letterbox_ = background;
 
@@ -145,6 +135,7 @@ void Renderer::Draw(const Scene& scene) {
   fillKind_ = DrawKind::WorldFill;
   for (const SpriteRenderer* s : overScreen_) DrawSprite(*s);
 
+  Submit();
   letterboxDimmed_ = letterboxNext_;
   letterboxNext_ = false;
   lastCounts_ = counts_;
@@ -169,6 +160,14 @@ void Renderer::DrawOverlay(std::string_view line) {
   artKind_ = fillKind_ = DrawKind::Overlay;
   FillRoundedRect({2, 2, w + 8, h + 4}, 0, {0, 0, 0, 0.65f}, 0, {});
   DrawGlyphs(block, 6, 4, Color::White());
+  Submit();  // counted with the next frame
+}
+
+void Renderer::Submit() {
+  if (sdl_)
+    list_->Submit(sdl_, pixelScale_, counts_);
+  else
+    list_->Discard();  // a measuring pass draws nothing
 }
 
 std::unique_ptr<PreparedArt> Renderer::PrepareArt(const Scene& scene, std::string assetsDir, float pixelScale,
@@ -267,21 +266,19 @@ void Renderer::DrawWorldQuad(const WorldQuad& q) {
     FillRoundedRect(dst, 0, kPlaceholder, angle, at);
     return;
   }
-  SetMods(raster.texture, q.color);
-  SetBlend(raster, q.color);
   SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
   SDL_FPoint centre{px * w, py * h};
   int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(sdl_, raster.texture, nullptr, &d, angle, &centre, static_cast<SDL_RendererFlip>(flip));
-  if (angle == 0) {
-    Submitted(raster.texture, dst);
-  } else {
+  Rect bounds = dst;
+  if (angle != 0) {
     // The upright box around the turned quad.
     float a = angle * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
     float bw = w * std::fabs(c) + h * std::fabs(s), bh = w * std::fabs(s) + h * std::fabs(c);
     Vector2 mid = at + Rotate({dst.x + w / 2 - at.x, dst.y + h / 2 - at.y}, c, s);
-    Submitted(raster.texture, {mid.x - bw / 2, mid.y - bh / 2, bw, bh});
+    bounds = {mid.x - bw / 2, mid.y - bh / 2, bw, bh};
   }
+  list_->CopyEx(artKind_, raster.texture, d, angle, centre, static_cast<SDL_RendererFlip>(flip), ToSdl(q.color),
+                raster.opaque, bounds);
 }
 
 // ---- user interface ----
@@ -354,12 +351,9 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
   }
   if (radial) {
     ShapeBuilder::RadialFill(shown, fill, points_);
-    SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
     FillFan(raster.texture, shown, color);
     return;
   }
-  SetMods(raster.texture, color);
-  SetBlend(raster, color);
   SDL_Rect src{0, 0, raster.width, raster.height};
   if (method == FillMethod::Horizontal) src.w = static_cast<int>(std::lround(raster.width * fill));
   if (method == FillMethod::Vertical) {
@@ -368,8 +362,7 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
   }
   if (src.w <= 0 || src.h <= 0) return;
   SDL_FRect dst{part.x, part.y, part.width, part.height};
-  SDL_RenderCopyF(sdl_, raster.texture, &src, &dst);
-  Submitted(raster.texture, part);
+  list_->Copy(artKind_, raster.texture, &src, dst, ToSdl(color), raster.opaque);
 }
 
 void Renderer::DrawText(const Text& text, const Rect& rect, float tint) {
@@ -414,8 +407,8 @@ void Renderer::DrawGlyphs(const TextCache::Block& block, float x, float y, Color
   auto flush = [&] {
     if (!v.empty()) {
       SDL_Texture* texture = text_->Page(page);
-      SDL_RenderGeometry(sdl_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-      SubmittedPixels(texture, covered);
+      list_->Geometry(artKind_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()),
+                      nullptr, 0, covered);
     }
     v.clear();
     idx.clear();
@@ -431,7 +424,7 @@ void Renderer::DrawGlyphs(const TextCache::Block& block, float x, float y, Color
                 Byte((q.rgba >> 8 & 0xFF) / 255.f * mod.b), Byte((q.rgba & 0xFF) / 255.f * mod.a)};
     if (c.a == 0) continue;
     float x0 = x + q.x * s, y0 = y + q.y * s, x1 = x0 + q.width * s, y1 = y0 + q.height * s;
-    covered += CoveredPixels({x0, y0, x1 - x0, y1 - y0});
+    covered += (x1 - x0) * (y1 - y0);
     int first = static_cast<int>(v.size());
     v.push_back({{x0, y0}, c, {q.u0, q.v0}});
     v.push_back({{x1, y0}, c, {q.u1, q.v0}});
@@ -448,18 +441,13 @@ void Renderer::SetClip(const Rect& clip) {
   bool whole = clip.x <= 0 && clip.y <= 0 && clip.x + clip.width >= Canvas::kScreenWidth &&
                clip.y + clip.height >= Canvas::kScreenHeight;
   if (whole) {
-    if (clipped_) SDL_RenderSetClipRect(sdl_, nullptr);
-    clipped_ = false;
+    list_->SetClip(nullptr);
     return;
   }
   int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
   int x1 = static_cast<int>(std::ceil(clip.x + clip.width)), y1 = static_cast<int>(std::ceil(clip.y + clip.height));
-  int wanted[4] = {x0, y0, x1 - x0, y1 - y0};
-  if (clipped_ && std::equal(wanted, wanted + 4, clip_)) return;
-  std::copy(wanted, wanted + 4, clip_);
   SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-  SDL_RenderSetClipRect(sdl_, &r);
-  clipped_ = true;
+  list_->SetClip(&r);
 }
 
 Rect Renderer::Snap(const Rect& r) const {
@@ -472,11 +460,7 @@ Rect Renderer::Snap(const Rect& r) const {
 void Renderer::FillRoundedRect(const Rect& r, float radius, Color color, float angle, Vector2 pivot) {
   if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
   if (radius <= 0 && angle == 0) {
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    SDL_FRect f{r.x, r.y, r.width, r.height};
-    SDL_RenderFillRectF(sdl_, &f);
-    Submitted(nullptr, r);
+    list_->Fill(fillKind_, {r.x, r.y, r.width, r.height}, ToSdl(color));
     return;
   }
   int segments = radius > 0 ? ShapeBuilder::CornerSegments(radius * pixelScale_) : 1;
@@ -487,6 +471,12 @@ void Renderer::FillRoundedRect(const Rect& r, float radius, Color color, float a
       points_[i] = pivot + Rotate(points_[i] - pivot, c, s);
       normals_[i] = Rotate(normals_[i], c, s);
     }
+  } else if (Byte(color.a) == 255) {
+    // An upright opaque panel surely covers the cross between its corners.
+    float rad = std::clamp(radius, 0.f, std::min(r.width, r.height) / 2);
+    solid_[0] = {r.x, r.y + rad, r.width, r.height - 2 * rad};
+    solid_[1] = {r.x + rad, r.y, r.width - 2 * rad, r.height};
+    solidCount_ = 2;
   }
   FillConvex(color);
 }
@@ -499,7 +489,10 @@ void Renderer::FillConvex(Color color) {
   v.clear();
   idx.clear();
   int n = static_cast<int>(points_.size());
-  if (n < 3) return;
+  if (n < 3) {
+    solidCount_ = 0;
+    return;
+  }
   float half = 0.5f / pixelScale_;
   SDL_Color solid = ToSdl(color), clear = solid;
   clear.a = 0;
@@ -527,8 +520,9 @@ void Renderer::FillConvex(Color color) {
     int a = i, b = (i + 1) % n, oa = n + i, ob = n + (i + 1) % n;
     idx.insert(idx.end(), {a, oa, ob, a, ob, b});
   }
-  SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-  SubmittedPoints(nullptr);
+  list_->Geometry(fillKind_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()),
+                  solid_, solidCount_);
+  solidCount_ = 0;
 }
 
 // A fan over points_ (centre first); texture coordinates map uvRect onto the whole texture.
@@ -544,35 +538,5 @@ void Renderer::FillFan(SDL_Texture* texture, const Rect& uvRect, Color color) {
   for (Vector2 p : points_)
     v.push_back({{p.x, p.y}, c, {(p.x - uvRect.x) / uvRect.width, (p.y - uvRect.y) / uvRect.height}});
   for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
-  SDL_RenderGeometry(sdl_, texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
-  SubmittedPoints(texture);
-}
-
-// ---- counts ----
-
-double Renderer::CoveredPixels(const Rect& bounds) const {
-  Rect area = clipped_ ? Intersect(bounds, {static_cast<float>(clip_[0]), static_cast<float>(clip_[1]),
-                                            static_cast<float>(clip_[2]), static_cast<float>(clip_[3])})
-                       : bounds;
-  area = Intersect(area, {0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
-  return area.width * area.height * pixelScale_ * pixelScale_;
-}
-
-void Renderer::Submitted(SDL_Texture* texture, const Rect& bounds) { SubmittedPixels(texture, CoveredPixels(bounds)); }
-
-void Renderer::SubmittedPixels(SDL_Texture* texture, double pixels) {
-  counts_.Add(texture ? artKind_ : fillKind_, pixels);
-  if (anyDrawn_ && texture != lastTexture_) ++counts_.textureSwitches;
-  lastTexture_ = texture;
-  anyDrawn_ = true;
-}
-
-void Renderer::SubmittedPoints(SDL_Texture* texture) {
-  if (points_.empty()) return;
-  Vector2 lo = points_[0], hi = points_[0];
-  for (Vector2 p : points_) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-  }
-  Submitted(texture, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+  list_->Geometry(texture ? artKind_ : fillKind_, texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
 }

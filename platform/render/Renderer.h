@@ -4,6 +4,8 @@
 // canvases; screen canvases — the canvases in the order the pointer resolves hits (UiWalk), each
 // graphic clipped to its nearest RectMask. Art and text are rasterised at the physical pixel
 // size of the window, so they stay sharp when the 540 × 960 canvas is scaled.
+// The frame's draws are submitted together at its end (DrawList), without those that later
+// opaque draws hide.
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +33,7 @@ class Button;
 class SpriteRenderer;
 class SvgCache;
 struct PreparedArt;
+class DrawList;
 
 class Renderer {
  public:
@@ -114,11 +117,8 @@ class Renderer {
   void FillConvex(Color color);
   void FillFan(SDL_Texture* texture, const Rect& uvRect, Color color);
   Rect Snap(const Rect& r) const;
-  // Counts one draw covering `bounds` (logical pixels) under the current clip.
-  void Submitted(SDL_Texture* texture, const Rect& bounds);
-  void SubmittedPixels(SDL_Texture* texture, double pixels);
-  double CoveredPixels(const Rect& bounds) const;
-  void SubmittedPoints(SDL_Texture* texture);
+  // Draws what was recorded (and counts it), or forgets it when measuring.
+  void Submit();
 
   SDL_Renderer* sdl_;  // borrowed; nullptr measures only
   std::string assetsDir_;
@@ -132,17 +132,16 @@ class Renderer {
   bool budgetFitted_ = false;  // the art's budget follows the pixel scale
   const Camera* camera_ = nullptr;
   float canvasScale_ = 1;  // logical pixels per canvas unit of the canvas being drawn
-  bool clipped_ = false;
   // The letterbox bars' colour: the background under the dimmers drawn in the last frame.
   Color letterbox_ = Color::Black();
   bool letterboxDimmed_ = false;  // the last frame drew a dimmer
   bool letterboxNext_ = false;  // this frame has drawn one
-  int clip_[4] = {0, 0, 0, 0};
   DrawCounts counts_, lastCounts_;
   DrawKind artKind_ = DrawKind::WorldArt;   // what a textured draw counts as now
   DrawKind fillKind_ = DrawKind::WorldFill;  // and an untextured one
-  const SDL_Texture* lastTexture_ = nullptr;
-  bool anyDrawn_ = false;  // this frame has counted a draw, so lastTexture_ means something
+  std::unique_ptr<DrawList> list_;  // the frame's draws, submitted at its end
+  Rect solid_[2];  // what the next FillConvex surely covers, when its caller knows
+  int solidCount_ = 0;
   std::vector<WorldItem> worldItems_;
   std::vector<const SpriteRenderer*> overScreen_;  // world sprites drawn after the canvases
   WorldParts parts_;

@@ -58,6 +58,8 @@ class TextCache {
   };
   Fitting Measure(const TextRequest& request);
   SDL_Texture* Page(int page) const { return atlas_.Page(page); }
+  // Called before the atlas refills its full pages, which ends the textures of glyphs handed out.
+  void SetBeforeAtlasRefill(std::function<void()> call) { atlas_.beforeRefill = std::move(call); }
   // Frees the layouts of elements not drawn for a while.
   void EndFrame();
   // Drops every glyph picture (the render device was reset and the textures are gone).

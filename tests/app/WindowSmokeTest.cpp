@@ -23,6 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/render/DrawCounts.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SvgCache.h"
 #include "platform/render/ShapeBuilder.h"
@@ -779,8 +780,8 @@ TEST(ShapeBuilderTest, RoundedRectCutsItsCornersAndClampsTheRadius) {
   }
 }
 
-// What a frame submitted: each draw by its kind, the pixels it covers after the screen's edge
-// and its mask cut it, and the texture changes between draws.
+// What a frame submitted: each draw by its kind, the pixels it covers after the screen's edge,
+// its mask and the opaque draws over it cut it, and the texture changes between draws.
 TEST_F(RendererTest, DrawCountsShowTheCoveredPixelsOfEachKind) {
   Sprite({-270 / 96.f, 0}, {2, 2}, kBlue);  // half beyond the left edge: 96 × 192 shown
   GameObject* canvas = Canvas();
@@ -802,7 +803,9 @@ TEST_F(RendererTest, DrawCountsShowTheCoveredPixelsOfEachKind) {
     double pixels;
   };
   for (Case c : {Case{DrawKind::Clear, 1, kW * kH}, Case{DrawKind::WorldFill, 1, 96 * 192},
-                 Case{DrawKind::UiArt, 2, 2 * 100 * 100}, Case{DrawKind::UiFill, 2, 200 * 100 + 100 * 40},
+                 Case{DrawKind::UiArt, 2, 2 * 100 * 100},
+                 // The mask's panel in the three parts around the row, which hides the rest.
+                 Case{DrawKind::UiFill, 3 + 1, 200 * 100 - 100 * 40 + 100 * 40},
                  Case{DrawKind::FigurePart, 0, 0}, Case{DrawKind::UiText, 0, 0}}) {
     EXPECT_EQ(counts.Draws(c.kind), c.draws) << DrawCounts::KindName(c.kind);
     EXPECT_NEAR(counts.Pixels(c.kind), c.pixels, 1) << DrawCounts::KindName(c.kind);
@@ -837,6 +840,87 @@ TEST_F(RendererTest, RoundedPanelsCoverTheirInsideExactlyOnce) {
       }
     EXPECT_EQ(wrong, 0) << c.w << " x " << c.h << " radius " << c.radius;
     scene_.Destroy(panel->gameObject());
+  }
+}
+
+// Draws under opaque ones are dropped or cut to what shows; the picture is the same as with every
+// draw submitted whole, whatever lies on top: opaque art, translucent art, a rounded opaque panel.
+TEST(DrawListTest, DroppingHiddenDrawsKeepsThePicture) {
+  constexpr int kW = 540, kH = 960;
+  struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ~Target() {
+      SDL_DestroyRenderer(sdl);
+      SDL_FreeSurface(surface);
+    }
+  };
+  // A texture of one colour, or with its right half transparent.
+  auto texture = [](SDL_Renderer* sdl, bool halfClear) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFF0E0D0);
+    SDL_Rect right{32, 0, 32, 64};
+    if (halfClear) SDL_FillRect(s, &right, 0x00000000);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
+    SDL_FreeSurface(s);
+    return t;
+  };
+  // A translucent panel with a fading edge, as the renderer's rounded fills are.
+  auto panel = [](DrawList& list, float x, float y, float w, float h) {
+    std::vector<Vector2> points, normals;
+    ShapeBuilder::RoundedRect({x, y, w, h}, 18, 6, points, normals);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    int n = static_cast<int>(points.size());
+    for (int i = 0; i < n; ++i) v.push_back({{points[i].x - normals[i].x * 0.5f, points[i].y - normals[i].y * 0.5f}, {40, 90, 200, 160}, {}});
+    for (int i = 0; i < n; ++i) v.push_back({{points[i].x + normals[i].x * 0.5f, points[i].y + normals[i].y * 0.5f}, {40, 90, 200, 0}, {}});
+    for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    for (int i = 0; i < n; ++i) idx.insert(idx.end(), {i, n + i, n + (i + 1) % n, i, n + (i + 1) % n, (i + 1) % n});
+    list.Geometry(DrawKind::UiFill, nullptr, v.data(), n * 2, idx.data(), static_cast<int>(idx.size()));
+  };
+  enum class Top { OpaqueArt, TranslucentColour, HalfClearArt, RoundedOpaquePanel };
+  for (Top top : {Top::OpaqueArt, Top::TranslucentColour, Top::HalfClearArt, Top::RoundedOpaquePanel}) {
+    Target culled, whole;
+    DrawCounts culledCounts, wholeCounts;
+    for (Target* t : {&culled, &whole}) {
+      SDL_SetRenderDrawBlendMode(t->sdl, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(t->sdl, 20, 20, 20, 255);
+      SDL_RenderClear(t->sdl);
+      SDL_Texture* art = texture(t->sdl, top == Top::HalfClearArt);
+      DrawList list;
+      list.SetDropHidden(t == &culled);
+      list.Fill(DrawKind::WorldFill, {0, 0, kW, kH}, {200, 60, 40, 255});  // entirely under the next
+      list.Copy(DrawKind::WorldArt, art, nullptr, {0, 0, kW, kH}, {255, 255, 255, 255}, top != Top::HalfClearArt);
+      panel(list, 100, 200, 300, 260);
+      SDL_Rect clip{0, 0, kW, 600};
+      list.SetClip(&clip);
+      panel(list, 60, 500, 200, 200);  // half below its clip
+      list.SetClip(nullptr);
+      Rect over{180.5f, 300, 200, 300};  // over part of both panels, off the pixel grid
+      if (top == Top::RoundedOpaquePanel) {
+        list.Fill(DrawKind::UiFill, {over.x, over.y, over.width, over.height}, {250, 250, 250, 255});
+      } else {
+        Uint8 alpha = top == Top::TranslucentColour ? 128 : 255;
+        list.Copy(DrawKind::UiArt, art, nullptr, {over.x, over.y, over.width, over.height}, {255, 255, 255, alpha},
+                  top != Top::HalfClearArt);
+      }
+      list.Submit(t->sdl, 1, t == &culled ? culledCounts : wholeCounts);
+      SDL_RenderPresent(t->sdl);
+      SDL_DestroyTexture(art);
+    }
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (static_cast<const uint32_t*>(culled.surface->pixels)[y * culled.surface->pitch / 4 + x] !=
+            static_cast<const uint32_t*>(whole.surface->pixels)[y * whole.surface->pitch / 4 + x])
+          ++differ;
+    EXPECT_EQ(differ, 0) << static_cast<int>(top);
+    if (top == Top::HalfClearArt) {  // the art under everything is half clear too: nothing is hidden
+      EXPECT_EQ(culledCounts.TotalPixels(), wholeCounts.TotalPixels());
+    } else {
+      EXPECT_EQ(culledCounts.Draws(DrawKind::WorldFill), 0u) << static_cast<int>(top);
+      EXPECT_LE(culledCounts.TotalPixels(), wholeCounts.TotalPixels() - kW * kH) << static_cast<int>(top);
+    }
   }
 }
 

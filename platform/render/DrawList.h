@@ -1,0 +1,85 @@
+#pragma once
+// The draws of one frame, kept until the frame ends so that what later opaque draws hide is never
+// rasterised: a draw entirely under opaque art or fills is dropped, and one partly under them is
+// cut (by clip rectangles) to the parts that still show. The picture is the same: an opaque draw
+// replaces every pixel it covers, whatever was drawn there before. On a software rasteriser every
+// covered pixel costs, so this is most of what a frame's drawing costs.
+//
+//   list.SetClip(&rect);             // logical pixels; nullptr: the whole canvas
+//   list.Copy(DrawKind::UiArt, texture, nullptr, dst, mods, opaque);
+//   list.Submit(sdl, pixelScale, counts);   // draws what shows, in order, and empties the list
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/DrawCounts.h"
+
+class DrawList {
+ public:
+  void SetClip(const SDL_Rect* clip);
+
+  void Fill(DrawKind kind, const SDL_FRect& rect, SDL_Color color);
+  // `opaque`: the texture has no transparent pixel (the colour's alpha is checked here).
+  void Copy(DrawKind kind, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mods,
+            bool opaque);
+  // Turned by `angle` degrees clockwise about `centre` (relative to dst); `bounds` holds it.
+  void CopyEx(DrawKind kind, SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint centre,
+              SDL_RendererFlip flip, SDL_Color mods, bool opaque, const Rect& bounds);
+  // Triangles; `solid` lists up to two rectangles they fill with an opaque colour; `covered` is
+  // the logical pixels they cover when less than their bounds (a text's glyph boxes), else < 0.
+  void Geometry(DrawKind kind, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount, const Rect* solid = nullptr, int solidCount = 0, double covered = -1);
+
+  // Draws every recorded draw that shows, in order, and counts them; the list is then empty.
+  // The textures drawn must live until then.
+  void Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts);
+  // Forgets what was recorded.
+  void Discard();
+
+  size_t size() const { return commands_.size(); }
+  // Off, every draw is submitted whole: the picture must be the same either way.
+  void SetDropHidden(bool on) { dropHidden_ = on; }
+
+ private:
+  enum class Op : uint8_t { Fill, Copy, CopyEx, Geometry };
+  struct Command {
+    Op op;
+    DrawKind kind;
+    bool clipped;
+    bool hasSrc;
+    SDL_Rect clip;
+    SDL_Texture* texture;
+    SDL_Rect src;
+    SDL_FRect dst;
+    double angle;
+    SDL_FPoint centre;
+    SDL_RendererFlip flip;
+    SDL_Color color;  // a fill's colour, or a texture's colour and alpha modulation
+    SDL_BlendMode blend;
+    int firstVertex, vertexCount, firstIndex, indexCount;
+    Rect bounds;     // logical pixels it may cover
+    double covered;  // of those, the ones it does cover; < 0: all
+    Rect solid[2];   // logical pixels it surely replaces
+    int solidCount;
+    int firstPiece, pieceCount;  // the parts that show, when it was cut; pieceCount < 0: dropped
+  };
+
+  Command& Add(Op op, DrawKind kind, SDL_Texture* texture, const Rect& bounds);
+  void FindHidden(float pixelScale);
+  void Run(SDL_Renderer* sdl, const Command& c);
+  void ApplyClip(SDL_Renderer* sdl, const SDL_Rect* clip);
+
+  std::vector<Command> commands_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Rect> solids_;  // opaque areas of the draws after the one being looked at
+  std::vector<SDL_Rect> pieces_, scratch_, cut_;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
+  bool dropHidden_ = true;
+  bool applied_ = false;  // the SDL renderer's clip is applying_
+  bool applyingAny_ = false;
+  SDL_Rect applying_{};
+};
