@@ -1,4 +1,5 @@
 #include "platform/CurlLibrary.h"
+#include "platform/audio/MixerLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ namespace {
 
 // The network library is found when the first transfer needs it; a machine without it gets a
 // reason that says what to install, and a library missing a function is refused whole.
-TEST(CurlLibraryTest, LoadsTheSystemsLibraryOrSaysWhatIsMissing) {
+TEST(SharedLibraryTest, LoadsTheSystemsLibraryOrSaysWhatIsMissing) {
   struct Case {
     const char* file;
     bool loads;
@@ -16,7 +17,7 @@ TEST(CurlLibraryTest, LoadsTheSystemsLibraryOrSaysWhatIsMissing) {
   };
   for (const Case& c : {Case{CurlLibrary::kFile, true, ""},
                         Case{"libcurl-not-here.so.4", false, "libcurl-not-here.so.4 cannot be loaded"},
-                        Case{"libm.so.6", false, "libcurl has no curl_global_init"}}) {
+                        Case{"libm.so.6", false, "the library has no curl_global_init"}}) {
     SCOPED_TRACE(c.file);
     CurlLibrary library;
     std::string problem;
@@ -26,6 +27,14 @@ TEST(CurlLibraryTest, LoadsTheSystemsLibraryOrSaysWhatIsMissing) {
   }
   ASSERT_NE(CurlLibrary::Get(), nullptr) << CurlLibrary::Problem();
   EXPECT_STREQ(CurlLibrary::Get()->easy_strerror(CURLE_OK), "No error");
+}
+
+// The sound library loads when the card opens; on a machine set up for the game it is there.
+TEST(SharedLibraryTest, TheSoundLibraryLoadsWhole) {
+  const MixerLibrary* mix = MixerLibrary::Get();
+  ASSERT_NE(mix, nullptr) << MixerLibrary::Problem();
+  EXPECT_TRUE(mix->OpenAudio && mix->CloseAudio && mix->AllocateChannels && mix->ReserveChannels && mix->LoadWAV_RW &&
+              mix->FreeChunk && mix->PlayChannel && mix->HaltChannel && mix->Playing && mix->Volume);
 }
 
 }  // namespace
