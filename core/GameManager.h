@@ -109,9 +109,14 @@ class GameManager : public Singleton<GameManager> {
     b.Property("restaurant", [](const GameManager& m) { return m.RestaurantComponent(); });
     b.Property("barrier", [](const GameManager& m) { return m.BarrierComponent(); });
     b.Property("boostManager", [](const GameManager& m) { return m.BoostManagerComponent(); });
-    b.Property("database", [](const GameManager& m) { return m.database ? *m.database : Database{}; });
-    b.Property("configuration", [](const GameManager& m) {
-      return m.configuration ? *m.configuration : Configuration{};
+    // By reference: reading the whole record should not copy it.
+    b.Property("database", [](const GameManager& m) -> const Database& {
+      static const Database none{};
+      return m.database ? *m.database : none;
+    });
+    b.Property("configuration", [](const GameManager& m) -> const Configuration& {
+      static const Configuration none{};
+      return m.configuration ? *m.configuration : none;
     });
   }
 
