@@ -537,6 +537,29 @@ TEST_F(RendererTest, LongTextWrapsOrShrinksToStayInsideItsRectangle) {
   }
 }
 
+// More large glyphs in one frame than the text atlas holds: its pages are refilled while the
+// frame is being drawn, after the first text was queued with the old pages. That text still
+// looks as it does when drawn alone.
+TEST_F(RendererTest, ATextQueuedBeforeTheGlyphAtlasRefillsStillDraws) {
+  GameObject* canvas = Canvas();
+  Label(canvas, 0, 0, 270, 400, "Ag", 150);
+  std::vector<Text*> crowd;  // below it
+  for (char c = 'A'; c <= 'Z'; ++c)
+    for (char d : {c, static_cast<char>(c + 32)}) crowd.push_back(Label(canvas, 0, 480, kW, 480, std::string(1, d), 480));
+  auto firstText = [&] {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 270; ++x) pixels.push_back(static_cast<uint32_t>(At(x, y).r << 16 | At(x, y).g << 8 | At(x, y).b));
+    return pixels;
+  };
+  Draw();
+  std::vector<uint32_t> crowded = firstText();
+  for (Text* t : crowd) t->gameObject()->SetActive(false);
+  Draw();
+  EXPECT_FALSE(Lit(0, 0, 270, 400).empty());
+  EXPECT_TRUE(crowded == firstText());
+}
+
 TEST_F(RendererTest, AnIdleFrameRendersNothingNewAndUnusedTextIsFreed) {
   GameObject* canvas = Canvas();
   Text* text = Label(canvas, 20, 100, 500, 80, "Cash: <color=#00FFDFFF>12K</color>", 40);
