@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/fill/tests/demo_tests[1]_tests.cmake")
-  include("/work/wt/fill/tests/demo_tests[1]_tests.cmake")
-else()
-  add_test(demo_tests_NOT_BUILT demo_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/fill/tests/expansion_tests[1]_tests.cmake")
-  include("/work/wt/fill/tests/expansion_tests[1]_tests.cmake")
-else()
-  add_test(expansion_tests_NOT_BUILT expansion_tests_NOT_BUILT)
-endif()

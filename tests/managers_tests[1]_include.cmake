@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/fill/tests/managers_tests[1]_tests.cmake")
-  include("/work/wt/fill/tests/managers_tests[1]_tests.cmake")
-else()
-  add_test(managers_tests_NOT_BUILT managers_tests_NOT_BUILT)
-endif()

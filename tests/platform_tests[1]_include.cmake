@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/fill/tests/platform_tests[1]_tests.cmake")
-  include("/work/wt/fill/tests/platform_tests[1]_tests.cmake")
-else()
-  add_test(platform_tests_NOT_BUILT platform_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/fill/tests/production_tests[1]_tests.cmake")
-  include("/work/wt/fill/tests/production_tests[1]_tests.cmake")
-else()
-  add_test(production_tests_NOT_BUILT production_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/fill/tests/scenes_tests[1]_tests.cmake")
-  include("/work/wt/fill/tests/scenes_tests[1]_tests.cmake")
-else()
-  add_test(scenes_tests_NOT_BUILT scenes_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/fill/tests/services_tests[1]_tests.cmake")
-  include("/work/wt/fill/tests/services_tests[1]_tests.cmake")
-else()
-  add_test(services_tests_NOT_BUILT services_tests_NOT_BUILT)
-endif()

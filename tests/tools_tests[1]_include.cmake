@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/fill/tests/tools_tests[1]_tests.cmake")
-  include("/work/wt/fill/tests/tools_tests[1]_tests.cmake")
-else()
-  add_test(tools_tests_NOT_BUILT tools_tests_NOT_BUILT)
-endif()
