@@ -9,6 +9,7 @@
 //   OnDestroy    when its object is destroyed (deferred to the end of the frame)
 //   OnApplicationPause(bool), OnApplicationQuit()
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Routine.h"
@@ -55,6 +56,11 @@ class Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+
+  // The user-interface kinds that drawing and pointer hits look for in every object of a canvas,
+  // told without a cast per component.
+  enum class UiKind : uint8_t { None, RectTransform, Canvas, RectMask, Image, Text, OtherGraphic };
+  virtual UiKind uiKind() const { return UiKind::None; }
 
   // Shared liveness token: weak references (ComponentRef) see nullptr once the component is gone.
   const std::shared_ptr<Component*>& lifeToken() const { return life_; }

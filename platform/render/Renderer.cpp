@@ -208,12 +208,26 @@ void Renderer::DrawWorld(const Scene& scene) {
   });
   for (const DrawerSlot& slot : Drawers()) slot.drawer(scene, parts_);
   for (size_t i = 0; i < parts_.size(); ++i) worldItems_.push_back({parts_[i].first, sequence++, nullptr, i});
-  // std::sort with the sequence as tie-break: stable without stable_sort's temporary buffer.
-  std::sort(worldItems_.begin(), worldItems_.end(), [](const WorldItem& a, const WorldItem& b) {
+  // The sequence breaks ties, so the order is total and std::sort needs no stable buffer. The
+  // items come in the same sequence frame after frame: last frame's order is tried first, and a
+  // pass that finds it still sorted is all most frames pay.
+  auto before = [](const WorldItem& a, const WorldItem& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-  });
+  };
+  bool kept = false;
+  if (sortedOrder_.size() == worldItems_.size()) {
+    sortedItems_.clear();
+    for (size_t i : sortedOrder_) sortedItems_.push_back(worldItems_[i]);
+    kept = std::is_sorted(sortedItems_.begin(), sortedItems_.end(), before);
+  }
+  if (!kept) {
+    sortedItems_ = worldItems_;
+    std::sort(sortedItems_.begin(), sortedItems_.end(), before);
+    sortedOrder_.clear();
+    for (const WorldItem& item : sortedItems_) sortedOrder_.push_back(item.sequence);
+  }
 
-  for (const WorldItem& item : worldItems_) {
+  for (const WorldItem& item : sortedItems_) {
     if (const SpriteRenderer* s = item.sprite) {
       artKind_ = DrawKind::WorldArt;
       if (s->overScreen)
@@ -312,12 +326,13 @@ void Renderer::DrawGraphic(const Graphic& g, const Rect& rect, const Rect& clip)
     letterbox_ = {c.r * c.a + letterbox_.r * (1 - c.a), c.g * c.a + letterbox_.g * (1 - c.a),
                   c.b * c.a + letterbox_.b * (1 - c.a), 1};
   }
-  if (auto* image = dynamic_cast<const Image*>(&g)) {
+  if (g.uiKind() == Component::UiKind::Image) {
+    const auto& image = static_cast<const Image&>(g);
     artKind_ = DrawKind::UiArt;
-    DrawImage(*image, rect, Scaled(image->color, tint));
-  } else if (auto* text = dynamic_cast<const Text*>(&g)) {
+    DrawImage(image, rect, Scaled(image.color, tint));
+  } else if (g.uiKind() == Component::UiKind::Text) {
     artKind_ = DrawKind::UiText;
-    DrawText(*text, rect, tint);
+    DrawText(static_cast<const Text&>(g), rect, tint);
   }
 }
 

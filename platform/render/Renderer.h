@@ -142,7 +142,9 @@ class Renderer {
   std::unique_ptr<DrawList> list_;  // the frame's draws, submitted at its end
   Rect solid_[2];  // what the next FillConvex surely covers, when its caller knows
   int solidCount_ = 0;
-  std::vector<WorldItem> worldItems_;
+  std::vector<WorldItem> worldItems_;  // in sequence
+  std::vector<WorldItem> sortedItems_;
+  std::vector<size_t> sortedOrder_;  // sequences in the last sorted order
   std::vector<const SpriteRenderer*> overScreen_;  // world sprites drawn after the canvases
   WorldParts parts_;
   std::vector<Canvas*> canvases_;

@@ -18,6 +18,8 @@ class Canvas : public Component {
   float worldScale = 0.01f;  // world units per canvas unit, world canvases only
   Vector2 worldSize{200, 100};  // canvas units, world canvases only
 
+  UiKind uiKind() const override { return UiKind::Canvas; }
+
   // The canvas rectangle in its own canvas units.
   Rect rect() const {
     if (renderMode == RenderMode::ScreenSpace) return {0, 0, kScreenWidth, kScreenHeight};

@@ -12,4 +12,6 @@ class Graphic : public Component {
   // A full-screen dimmer: the window's letterbox bars are painted with it too, so a popup dims
   // the whole window (plain colour only).
   bool coversLetterbox = false;
+
+  UiKind uiKind() const override { return UiKind::OtherGraphic; }
 };

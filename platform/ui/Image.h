@@ -13,4 +13,6 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1;    // 0..1 of the picture shown, from the left or bottom
   float cornerRadius = 0;  // canvas units, for plain-colour panels
+
+  UiKind uiKind() const override { return UiKind::Image; }
 };

@@ -4,4 +4,7 @@
 
 #include "platform/Component.h"
 
-class RectMask : public Component {};
+class RectMask : public Component {
+ public:
+  UiKind uiKind() const override { return UiKind::RectMask; }
+};

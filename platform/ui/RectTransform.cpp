@@ -18,6 +18,10 @@ Rect RectTransform::rectInCanvas() const {
     else if (auto* pc = p->GetComponentInParent<Canvas>())
       parentRect = pc->rect();
   }
+  return RectIn(parentRect);
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
   Vector2 pmin{parentRect.x, parentRect.y}, psize{parentRect.width, parentRect.height};
   Vector2 amin{pmin.x + psize.x * anchorMin.x, pmin.y + psize.y * anchorMin.y};
   Vector2 amax{pmin.x + psize.x * anchorMax.x, pmin.y + psize.y * anchorMax.y};

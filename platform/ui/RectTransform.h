@@ -18,6 +18,9 @@ class RectTransform : public Component {
 
   // The element's rectangle in its canvas's units (x, y is the bottom-left corner).
   Rect rectInCanvas() const;
+  // The rectangle this element takes inside a parent rectangle (canvas units).
+  Rect RectIn(const Rect& parentRect) const;
+  UiKind uiKind() const override { return UiKind::RectTransform; }
   Vector2 size() const { Rect r = rectInCanvas(); return {r.width, r.height}; }
   // The nearest canvas above (or on) this object.
   Canvas* canvas() const;

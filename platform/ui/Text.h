@@ -21,4 +21,6 @@ class Text : public Graphic {
   // A text shrinks to fit its box, but not below this (canvas units: pixels at 540 × 960), the
   // smallest that still reads on a phone held at arm's length, about 60 % of a 24 body.
   static constexpr float kMinReadableSize = 14;
+
+  UiKind uiKind() const override { return UiKind::Text; }
 };

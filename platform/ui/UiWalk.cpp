@@ -36,19 +36,62 @@ static Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-static void Walk(GameObject* o, Canvas* canvas, Rect clip,
-                 const std::function<void(Graphic*, const Rect&, const Rect&)>& visit) {
-  if (!o->activeInHierarchy()) return;
-  auto* rt = o->GetComponent<RectTransform>();
-  Rect screen = rt ? CanvasRectToScreen(canvas, rt->rectInCanvas()) : Rect{};
-  for (const auto& c : o->components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && rt) visit(g, screen, clip);
-  if (rt && o->GetComponent<RectMask>()) clip = Intersect(clip, screen);
-  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), canvas, clip, visit);
+namespace {
+
+using Visit = std::function<void(Graphic*, const Rect&, const Rect&)>;
+
+bool IsGraphic(Component::UiKind kind) {
+  return kind == Component::UiKind::Image || kind == Component::UiKind::Text || kind == Component::UiKind::OtherGraphic;
 }
 
+// Rectangles are worked out from the top down, each from its parent's, as rectInCanvas would
+// find them going up: parentRect is the parent's rectangle (nullptr when the parent has none)
+// and canvasRect that of the nearest canvas above.
+void Walk(GameObject* o, Canvas* canvas, const CanvasMapping& mapping, const Rect* parentRect, Rect canvasRect, Rect clip,
+          const Visit& visit) {
+  if (!o->activeInHierarchy()) return;
+  RectTransform* rt = nullptr;
+  Canvas* own = nullptr;
+  bool mask = false, graphics = false;
+  for (const auto& c : o->components()) {
+    if (c->destroyed()) continue;
+    switch (c->uiKind()) {
+      case Component::UiKind::RectTransform:
+        if (!rt) rt = static_cast<RectTransform*>(c.get());
+        break;
+      case Component::UiKind::Canvas:
+        if (!own) own = static_cast<Canvas*>(c.get());
+        break;
+      case Component::UiKind::RectMask: mask = true; break;
+      case Component::UiKind::None: break;
+      default: graphics = true; break;
+    }
+  }
+  Rect rect{};
+  if (rt) {
+    if (o == canvas->gameObject())
+      rect = canvas->rect();  // a root canvas is its own rectangle
+    else
+      rect = rt->RectIn(parentRect ? *parentRect : canvasRect);
+  }
+  Rect screen = rt ? mapping.ToScreen(rect) : Rect{};
+  if (graphics && rt) {
+    for (const auto& c : o->components()) {
+      if (!IsGraphic(c->uiKind())) continue;
+      auto* g = static_cast<Graphic*>(c.get());
+      if (g->isActiveAndEnabled()) visit(g, screen, clip);
+    }
+  }
+  if (rt && mask) clip = Intersect(clip, screen);
+  if (own) canvasRect = own->rect();
+  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), canvas, mapping, rt ? &rect : nullptr, canvasRect, clip, visit);
+}
+
+}  // namespace
+
 void WalkCanvas(Canvas* canvas, const std::function<void(Graphic*, const Rect&, const Rect&)>& visit) {
-  Walk(canvas->gameObject(), canvas, Rect{0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight}, visit);
+  Walk(canvas->gameObject(), canvas, CanvasMapping(canvas), nullptr, canvas->rect(),
+       Rect{0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight}, visit);
 }
 
 Graphic* HitTest(const Scene& scene, Vector2 p) {

@@ -244,6 +244,11 @@ TEST_F(RendererTest, WorldSpritesDrawBySortingOrderThenCreationOrder) {
     EXPECT_EQ(centre.b > 200, !c.firstOnTop) << c.firstOrder << " vs " << c.secondOrder;
     EXPECT_GT(At(Sx(0.7f), Sy(0)).b, 200) << "only the second reaches here";
     EXPECT_LT(At(Sx(-0.7f), Sy(0)).r, 20) << "beyond both sprites";
+    // An order changed between frames is seen in the next one.
+    std::swap(first->sortingOrder, second->sortingOrder);
+    Draw();
+    bool firstNowOnTop = c.firstOrder != c.secondOrder && !c.firstOnTop;
+    EXPECT_EQ(At(Sx(0), Sy(0)).r > 200, firstNowOnTop) << c.firstOrder << " vs " << c.secondOrder << " swapped";
     scene_.Destroy(first->gameObject());
     scene_.Destroy(second->gameObject());
   }
