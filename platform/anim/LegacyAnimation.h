@@ -16,6 +16,9 @@
 
 class LegacyAnimation : public Component {
  public:
+  // Room for a small subtree's components, taken when the object is made rather than at its
+  // first fade.
+  LegacyAnimation() { scratch_.reserve(16); }
   std::string clip;               // the clip Play() and enabling play
   bool playAutomatically = true;  // play `clip` whenever the object is enabled
 

@@ -38,6 +38,8 @@
 class SkeletonAnimation : public Component {
  public:
   static constexpr int kMaxTracks = 8;
+  // The spare entries' room is taken when the figure is made, not at its first clip change.
+  SkeletonAnimation() { spare_.reserve(kMaxSpareEntries); }
 
   std::string skeleton;  // figure name in assets/animations.json
   float timeScale = 1;

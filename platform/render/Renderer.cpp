@@ -429,7 +429,7 @@ void Renderer::DrawGlyphs(const TextCache::Block& block, float x, float y, Color
     idx.clear();
     covered = 0;
   };
-  float s = 1 / pixelScale_;
+  float s = block.scale / pixelScale_;
   for (const TextCache::Quad& q : *block.quads) {
     if (q.page != page) {
       flush();

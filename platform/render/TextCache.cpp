@@ -31,23 +31,40 @@ char32_t NextCodepoint(std::string_view s, size_t& i) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer)
-    : atlas_(renderer), measure_([this](size_t begin, size_t end) { return Width(measureFace_, measureSize_, begin, end); }) {}
+    : atlas_(renderer), measure_([this](size_t begin, size_t end) { return Width(measureFace_, measureSize_, begin, end); }) {
+  entries_.reserve(1024);  // a full tower's texts, without rehashing while floors are added
+}
 
 int TextCache::FlagsOf(const TextRequest& r) {
   return (r.bold ? 1 : 0) | (r.outline ? 2 : 0) | static_cast<int>(r.align) << 2;
 }
 
 bool TextCache::Matches(const Entry& e, const TextRequest& r) {
-  return e.pixelSize == r.pixelSize && e.boxWidth == r.boxWidth && e.boxHeight == r.boxHeight && e.rgb == r.rgb &&
-         e.outlineRgba == (r.outline ? r.outlineRgba : 0) && e.flags == FlagsOf(r) &&
-         e.minPixelSize == r.minPixelSize && e.text == r.text;
+  return e.pixelSize == r.pixelSize && e.boxWidth == r.boxWidth && e.boxHeight == r.boxHeight &&
+         e.minPixelSize == r.minPixelSize && MatchesButSize(e, r);
+}
+
+// The same text in the same colours and style; its box and sizes scale with its canvas.
+bool TextCache::MatchesButSize(const Entry& e, const TextRequest& r) {
+  return e.rgb == r.rgb && e.outlineRgba == (r.outline ? r.outlineRgba : 0) && e.flags == FlagsOf(r) && e.text == r.text;
 }
 
 TextCache::Block TextCache::Get(const void* owner, const TextRequest& request) {
   if (!hasFonts() || request.pixelSize <= 0) return {};
   Entry& entry = entries_[owner];
+  bool drawnLastFrame = entry.lastUsed + 1 == frame_;
   entry.lastUsed = frame_;
-  if (!Matches(entry, request) || entry.generation != atlas_.generation()) {
+  if (request.pixelSize != entry.shownSize) {
+    entry.shownSize = request.pixelSize;
+    entry.shownSince = frame_;
+  }
+  bool current = entry.generation == atlas_.generation();
+  if (current && !Matches(entry, request) && !entry.empty && drawnLastFrame && entry.pixelSize > 0 &&
+      frame_ - entry.shownSince < kSettleFrames && MatchesButSize(entry, request)) {
+    float scale = static_cast<float>(request.pixelSize) / static_cast<float>(entry.pixelSize);
+    return {&entry.quads, entry.width * scale, entry.height * scale, scale};
+  }
+  if (!current || !Matches(entry, request)) {
     entry.text.assign(request.text);
     entry.pixelSize = request.pixelSize;
     entry.boxWidth = request.boxWidth;
@@ -58,6 +75,9 @@ TextCache::Block TextCache::Get(const void* owner, const TextRequest& request) {
     entry.minPixelSize = request.minPixelSize;
     entry.quads.clear();
     entry.empty = !Parse(request.text, request.rgb);
+    // Room for a longer number later (and its outline) without growing again.
+    if (size_t room = 2 * (glyphs_.size() + 8) * (request.outline ? 2 : 1); entry.quads.capacity() < room)
+      entry.quads.reserve(room);
     if (!entry.empty) {
       int pixelSize = Fit(request, nullptr);
       // Rasterising may refill the atlas and forget glyphs placed earlier in this block: lay the
@@ -70,7 +90,7 @@ TextCache::Block TextCache::Get(const void* owner, const TextRequest& request) {
     ++renders_;
   }
   if (entry.empty) return {};
-  return {&entry.quads, entry.width, entry.height};
+  return {&entry.quads, static_cast<float>(entry.width), static_cast<float>(entry.height), 1};
 }
 
 // Fills glyphs_ and runColors_ from the text; false when it shows nothing but spaces.

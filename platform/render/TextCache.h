@@ -40,7 +40,8 @@ class TextCache {
   };
   struct Block {
     const std::vector<Quad>* quads = nullptr;  // nullptr: nothing to draw
-    int width = 0, height = 0;                 // physical pixels
+    float width = 0, height = 0;               // physical pixels
+    float scale = 1;                           // of the quads: 1 but while the text is resizing
   };
 
   explicit TextCache(SDL_Renderer* renderer);
@@ -72,6 +73,10 @@ class TextCache {
 
   // Ten seconds at 60 frames: a floor scrolled away and back keeps its layouts.
   static constexpr uint64_t kIdleFrames = 600;
+  // A text that changes size from one frame to the next (a number popping up) is drawn from the
+  // layout it had, scaled, until it has kept one size this many frames; then it is laid out, and
+  // its glyphs rasterised, at that size. So an animation rasterises nothing frame by frame.
+  static constexpr uint64_t kSettleFrames = 20;
 
  private:
   struct Entry {
@@ -81,6 +86,8 @@ class TextCache {
     int flags = 0, minPixelSize = 0;
     uint64_t generation = 0;  // of the atlas the quads point into
     uint64_t lastUsed = 0;
+    int shownSize = 0;         // the size asked for in the last frames
+    uint64_t shownSince = 0;   // the frame that size was first asked for
     bool empty = true;
     int width = 0, height = 0;
     std::vector<Quad> quads;
@@ -88,6 +95,7 @@ class TextCache {
 
   static int FlagsOf(const TextRequest& r);
   static bool Matches(const Entry& e, const TextRequest& r);
+  static bool MatchesButSize(const Entry& e, const TextRequest& r);
   bool Parse(std::string_view text, uint32_t rgb);
   int Fit(const TextRequest& request, bool* fits);
   int Width(GlyphAtlas::Face face, int pixelSize, size_t begin, size_t end);

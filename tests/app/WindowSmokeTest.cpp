@@ -678,6 +678,31 @@ TEST_F(RendererTest, PreparedArtDrawsAsArtMadeInTheFrame) {
   EXPECT_GT(Lit(40, 40, 400, 60).x1, 0) << "the text is drawn";
 }
 
+// A text resizing frame by frame (a number popping up) is drawn from its layout, scaled, and
+// rasterises nothing; once it keeps one size it is laid out at that size.
+TEST_F(RendererTest, AResizingTextRasterisesOnlyOnceItKeepsItsSize) {
+  Text* text = Label(Canvas(), 20, 100, 500, 100, "+417B", 40);
+  text->alignment = TextAlign::Left;
+  Draw();
+  Renderer::Stats first = renderer_->stats();
+  Box full = Lit(0, 0, kW, 300);
+  for (int size = 38; size >= 30; size -= 2) {
+    text->fontSize = static_cast<float>(size);
+    Draw();
+  }
+  EXPECT_EQ(renderer_->stats().glyphs, first.glyphs) << "nothing rasterised while it resizes";
+  EXPECT_EQ(renderer_->stats().textRenders, first.textRenders);
+  Box scaled = Lit(0, 0, kW, 300);
+  EXPECT_NEAR(scaled.x1 - scaled.x0, (full.x1 - full.x0) * 0.75, 4) << "drawn at the size asked for";
+
+  for (uint64_t i = 0; i < TextCache::kSettleFrames; ++i) Draw();
+  EXPECT_GT(renderer_->stats().glyphs, first.glyphs) << "rasterised at the size it kept";
+  EXPECT_EQ(renderer_->stats().textRenders, first.textRenders + 1);
+  Box settled = Lit(0, 0, kW, 300);
+  EXPECT_NEAR(settled.x1 - settled.x0, scaled.x1 - scaled.x0, 3);
+  EXPECT_NEAR(settled.y0, scaled.y0, 2);
+}
+
 TEST_F(RendererTest, WorldDrawersAddPartsInSortingOrder) {
   Sprite({0, 0}, {2, 2}, kBlue, 5);
   int above = Renderer::AddWorldDrawer([](const Scene&, Renderer::WorldParts& parts) {
