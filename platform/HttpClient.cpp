@@ -102,10 +102,9 @@ bool HttpClient::WaitForCompleted(double maxSeconds) {
 }
 
 void HttpClient::Run() {
-  // The library loads here, off the thread that asked first.
-  const CurlLibrary* lib = CurlLibrary::Get();
-  if (!lib) Log::Error("HTTP: ", CurlLibrary::Problem(), "; requests will fail");
-  CURL* curl = lib ? lib->easy_init() : nullptr;
+  const CurlLibrary* lib = nullptr;
+  CURL* curl = nullptr;
+  bool loaded = false;
   for (;;) {
     Request request;
     {
@@ -114,6 +113,14 @@ void HttpClient::Run() {
       if (stopping) break;
       request = std::move(queue.front());
       queue.pop_front();
+    }
+    // The library loads with the first request, off the thread that asked: a process that never
+    // goes online never loads it, and none is left half set up on this thread when one exits early.
+    if (!loaded) {
+      loaded = true;
+      lib = CurlLibrary::Get();
+      if (!lib) Log::Error("HTTP: ", CurlLibrary::Problem(), "; requests will fail");
+      curl = lib ? lib->easy_init() : nullptr;
     }
     HttpResult result;
     if (curl) {

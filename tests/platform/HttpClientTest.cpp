@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/CurlLibrary.h"
 #include "tests/support/LoggedErrors.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -209,6 +211,23 @@ TEST(HttpClientTest, DestroyingAbortsAnInFlightTransferWithoutCallingBack) {
     client.Get(server.Url("/empty"), [&](const HttpResult&) { called = true; });
   }
   EXPECT_FALSE(called);
+}
+
+// A test process that exits while the worker is still setting libcurl up crashed in its TLS
+// library's exit handlers; a client nobody asks must not start that at all.
+TEST(HttpClientTest, AClientNobodyAsksLoadsNoNetworkLibrary) {
+  auto loaded = [] {
+    void* handle = dlopen(CurlLibrary::kFile, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+  };
+  if (loaded()) GTEST_SKIP() << "an earlier test in this process went online";
+  {
+    HttpClient client;
+    client.DeliverCompleted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // room for a worker that would load it
+  }
+  EXPECT_FALSE(loaded());
 }
 
 }  // namespace
