@@ -1,8 +1,9 @@
 #pragma once
 // Conversions between console JSON and C++ values for the registry: arguments in, results and
-// fields out. Enumerations travel by member name. Records convert through their to_json. Only
-// JSON's forward declaration is needed here: every use of a JSON value is in
-// RegistryConvert.cpp, so units with many bindings do not compile the JSON library.
+// fields out. Enumerations travel by member name; records convert through their to_json. Only
+// JSON's forward declaration is needed here: values are built and read in RegistryConvert.cpp,
+// so units with many bindings do not compile the JSON library (a unit that shows a record
+// whose to_json is a template, as RecordList's, includes it).
 
 #include <limits>
 #include <map>
