@@ -9,14 +9,16 @@ struct Loaded {
   std::string problem;  // empty when the library is ready
 };
 
+// Never destroyed, like the library itself: a worker still finishing its last transfer while the
+// process ends may reach it after other statics are gone.
 const Loaded& Process() {
-  static const Loaded loaded = [] {
-    Loaded l;
-    if (!CurlLibrary::Load(CurlLibrary::kFile, l.library, l.problem)) return l;
-    if (l.library.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.problem = "libcurl failed to initialise";
+  static const Loaded* loaded = [] {
+    auto* l = new Loaded;
+    if (!CurlLibrary::Load(CurlLibrary::kFile, l->library, l->problem)) return l;
+    if (l->library.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) l->problem = "libcurl failed to initialise";
     return l;
   }();
-  return loaded;
+  return *loaded;
 }
 
 }  // namespace

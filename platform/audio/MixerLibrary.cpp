@@ -31,9 +31,11 @@ Loaded Load() {
   return l;
 }
 
+// Never destroyed, like the library itself: a device closed while the process ends may reach it
+// after other statics are gone.
 const Loaded& Process() {
-  static const Loaded loaded = Load();
-  return loaded;
+  static const Loaded* loaded = new Loaded(Load());
+  return *loaded;
 }
 
 }  // namespace
