@@ -50,6 +50,36 @@ void Transform::SetRotation(float worldDegrees) {
   localRotation = worldDegrees - (p ? p->rotation() : 0.f);
 }
 
+Transform::Pose Transform::WorldPose() const {
+  constexpr int kKept = 16;
+  const Transform* chain[kKept];  // this transform first, then its parents
+  int n = 0;
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (n == kKept) return {position(), rotation(), lossyScale()};  // deeper than kept: the long way
+    chain[n++] = t;
+  }
+  Pose pose;
+  // Rotation and scale compose from the root down, as the recursive forms add and multiply.
+  float rotation = 0;
+  Vector3 scale{1, 1, 1};
+  for (int i = n - 1; i >= 0; --i) {
+    rotation = chain[i]->localRotation + rotation;
+    Vector3 l = chain[i]->localScale;
+    scale = {scale.x * l.x, scale.y * l.y, scale.z * l.z};
+  }
+  // The position goes up from the parent, as TransformPoint does.
+  Vector3 v = localPosition;
+  for (int i = 1; i < n; ++i) {
+    const Transform* p = chain[i];
+    Vector3 scaled{v.x * p->localScale.x, v.y * p->localScale.y, v.z * p->localScale.z};
+    v = Rotate(scaled, p->localRotation) + p->localPosition;
+  }
+  pose.position = v;
+  pose.rotation = rotation;
+  pose.scale = scale;
+  return pose;
+}
+
 Vector3 Transform::lossyScale() const {
   const Transform* p = parent();
   Vector3 s = p ? p->lossyScale() : Vector3{1, 1, 1};

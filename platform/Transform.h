@@ -20,6 +20,13 @@ class Transform {
   float rotation() const;
   void SetRotation(float worldDegrees);
   Vector3 lossyScale() const;
+  // position(), rotation() and lossyScale() from one walk up the parents, to the same bits.
+  struct Pose {
+    Vector3 position;
+    float rotation = 0;
+    Vector3 scale{1, 1, 1};
+  };
+  Pose WorldPose() const;
 
   // Local point of this transform to world space and back.
   Vector3 TransformPoint(Vector3 local) const;

@@ -243,9 +243,9 @@ void Renderer::DrawWorld(const Scene& scene) {
 }
 
 void Renderer::DrawSprite(const SpriteRenderer& s) {
-  const Transform* t = s.transform();
-  Vector3 scale = t->lossyScale();
-  DrawWorldQuad({s.sprite, t->position(), t->rotation(), {std::fabs(s.size.x * scale.x), std::fabs(s.size.y * scale.y)},
+  Transform::Pose pose = s.transform()->WorldPose();
+  Vector3 scale = pose.scale;
+  DrawWorldQuad({s.sprite, pose.position, pose.rotation, {std::fabs(s.size.x * scale.x), std::fabs(s.size.y * scale.y)},
                  s.pivot, s.flipX != (scale.x < 0), scale.y < 0, s.color, s.cornerRadius * std::fabs(scale.x)});
 }
 

@@ -10,13 +10,25 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSpace.h"
 
+namespace {
+
+// GetComponentInParent<Canvas>() != nullptr, told by the components' kinds.
+bool HasCanvasAbove(const GameObject* o) {
+  for (; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (c->uiKind() == Component::UiKind::Canvas && !c->destroyed()) return true;
+  return false;
+}
+
+}  // namespace
+
 void CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) {
   out.clear();
   scene.ForEachOfType<Canvas>([&](Canvas* canvas) {
     if (!canvas || !canvas->isActiveAndEnabled()) return;
     // Nested canvases draw as part of their root canvas.
     GameObject* p = canvas->gameObject()->parent();
-    if (p && p->GetComponentInParent<Canvas>()) return;
+    if (HasCanvasAbove(p)) return;
     out.push_back(canvas);
   });
   // Insertion sort: stable, and unlike std::stable_sort it needs no buffer, so an idle frame
