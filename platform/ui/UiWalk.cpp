@@ -86,7 +86,8 @@ void Walk(GameObject* o, Canvas* canvas, const CanvasMapping& mapping, const Rec
     else
       rect = rt->RectIn(parentRect ? *parentRect : canvasRect);
   }
-  Rect screen = rt ? mapping.ToScreen(rect) : Rect{};
+  // Only what is drawn or clips needs its place on the screen; most objects only hold others.
+  Rect screen = rt && (graphics || mask) ? mapping.ToScreen(rect) : Rect{};
   if (graphics && rt) {
     for (const auto& c : o->components()) {
       if (!IsGraphic(c->uiKind())) continue;
