@@ -18,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/Culture.h"
 #include "platform/Excerpt.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -189,6 +190,7 @@ int main(int argc, char** argv) {
   if (!error.empty() && code != 0) std::cerr << "idle-restaurant: " << error << "\n";
   SceneManager::Shutdown();
   AudioPlayer::Instance().Shutdown();
+  HttpClient::Shared().Stop();
   PreferenceStore::SetCurrent(nullptr);
   return code != 0 ? code : Application::exitCode();
 }

@@ -29,13 +29,15 @@ HttpClient::HttpClient(HttpOptions options) : options(options) {
   worker = std::thread([this] { Run(); });
 }
 
-HttpClient::~HttpClient() {
+HttpClient::~HttpClient() { Stop(); }
+
+void HttpClient::Stop() {
   {
     std::lock_guard lock(mutex);
     stopping = true;
   }
   workReady.notify_all();
-  worker.join();
+  if (worker.joinable()) worker.join();
 }
 
 HttpClient& HttpClient::Shared() {

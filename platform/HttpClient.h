@@ -44,6 +44,11 @@ class HttpClient {
   // Blocks until a finished request awaits delivery or maxSeconds pass (headless runs, tests).
   bool WaitForCompleted(double maxSeconds);
 
+  // What the destructor does, for the shared client before the process ends: its worker must
+  // not be setting up libcurl and its TLS library while their exit handlers run. Later requests
+  // are queued and never run.
+  void Stop();
+
   static HttpClient& Shared();
   static bool IsAllowedUrl(const std::string& url);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Check.h"
+#include "platform/HttpClient.h"
 
 void InstallLoggedErrorCheck();
 int ErrorsLoggedOutsideTests();
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   // A failed check fails its test through the error it logs, so one fault does not end the run.
   Check::stopOnFailure = false;
   int failed = RUN_ALL_TESTS();
+  HttpClient::Shared().Stop();
   // An error from a suite's set-up or a late worker belongs to no test but is a fault all the same.
   if (ErrorsLoggedOutsideTests() > 0) return 1;
   return failed;
