@@ -32,7 +32,7 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 GlyphAtlas::~GlyphAtlas() {
-  for (SDL_Texture* page : pages_) SDL_DestroyTexture(page);
+  for (Sheet& page : pages_) SDL_DestroyTexture(page.texture);
   for (int face = 0; face < 2; ++face) {
     if (fonts_[face]) TTF_CloseFont(fonts_[face]);
     if (outlined_[face]) TTF_CloseFont(outlined_[face]);
@@ -143,9 +143,8 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(Face face, int pixelSize, bool outlined,
     int w = x1 - x0 + 1, h = y1 - y0 + 1;
     int page = 0, px = 0, py = 0;
     if (x1 >= 0 && Place(w, h, page, px, py)) {
-      SDL_Rect at{px, py, w, h};
       const auto* ink = static_cast<const uint8_t*>(cell->pixels) + y0 * cell->pitch + x0 * 4;
-      SDL_UpdateTexture(pages_[static_cast<size_t>(page)], &at, ink, cell->pitch);
+      Stage(page, px, py, w, h, ink, cell->pitch);
       glyph = {page, px, py, w, h, x0, y0};
       ++glyphCount_;
     }
@@ -172,9 +171,10 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
     if (pages_.size() >= static_cast<size_t>(kMaxPages)) {
       if (beforeRefill) beforeRefill();
       ForgetGlyphs();
-      for (size_t i = 1; i < pages_.size(); ++i) SDL_DestroyTexture(pages_[i]);
+      for (size_t i = 1; i < pages_.size(); ++i) SDL_DestroyTexture(pages_[i].texture);
       pages_.resize(1);
-      ClearPage(pages_[0]);
+      pages_[0].top = pages_[0].dirtyTop = pages_[0].dirtyBottom = 0;
+      pages_[0].rows.clear();
     } else if (!AddPage()) {
       return false;
     }
@@ -197,15 +197,50 @@ bool GlyphAtlas::AddPage() {
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  ClearPage(texture);
-  pages_.push_back(texture);
+  pages_.push_back(Sheet{texture});
   return true;
 }
 
-// A new texture's pixels are undefined; the padding between glyphs must be transparent.
-void GlyphAtlas::ClearPage(SDL_Texture* page) {
-  std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0);
-  SDL_UpdateTexture(page, nullptr, clear.data(), kPageSize * 4);
+// Copies a placed glyph into its page's rows; its padding and the rest of the shelf stay zero.
+void GlyphAtlas::Stage(int page, int x, int y, int width, int height, const uint8_t* ink, int pitch) {
+  const SDL_Rect at{x, y, width, height};
+  Sheet& p = pages_[static_cast<size_t>(page)];
+  int bottom = at.y + at.h + kPadding;
+  size_t held = p.rows.size() / kPageSize;
+  if (p.rows.empty()) p.top = at.y;
+  if (static_cast<size_t>(bottom - p.top) > held)
+    p.rows.resize(static_cast<size_t>(bottom - p.top) * kPageSize, 0);
+  for (int row = 0; row < at.h; ++row)
+    std::copy_n(reinterpret_cast<const uint32_t*>(ink + static_cast<ptrdiff_t>(row) * pitch), at.w,
+                p.rows.data() + static_cast<size_t>(at.y + row - p.top) * kPageSize + at.x);
+  if (p.dirtyTop == p.dirtyBottom) {
+    p.dirtyTop = at.y, p.dirtyBottom = bottom;
+  } else {
+    p.dirtyTop = std::min(p.dirtyTop, at.y);
+    p.dirtyBottom = std::max(p.dirtyBottom, bottom);
+  }
+}
+
+void GlyphAtlas::Upload() {
+  for (size_t i = 0; i < pages_.size(); ++i) {
+    Sheet& p = pages_[i];
+    if (p.dirtyTop != p.dirtyBottom) {
+      SDL_Rect at{0, p.dirtyTop, kPageSize, p.dirtyBottom - p.dirtyTop};
+      SDL_UpdateTexture(p.texture, &at, p.rows.data() + static_cast<size_t>(p.dirtyTop - p.top) * kPageSize,
+                        kPageSize * 4);
+      p.dirtyTop = p.dirtyBottom = 0;
+    }
+    if (i + 1 < pages_.size()) {
+      std::vector<uint32_t>().swap(p.rows);
+      continue;
+    }
+    // The current shelf keeps its rows: its next glyphs upload them again, whole.
+    if (shelfY_ > p.top) {
+      size_t drop = static_cast<size_t>(std::min(shelfY_ - p.top, static_cast<int>(p.rows.size() / kPageSize)));
+      p.rows.erase(p.rows.begin(), p.rows.begin() + static_cast<ptrdiff_t>(drop * kPageSize));
+      p.top += static_cast<int>(drop);
+    }
+  }
 }
 
 void GlyphAtlas::ForgetGlyphs() {
@@ -220,7 +255,7 @@ void GlyphAtlas::ForgetGlyphs() {
 
 void GlyphAtlas::Clear() {
   ForgetGlyphs();
-  for (SDL_Texture* page : pages_) SDL_DestroyTexture(page);
+  for (Sheet& page : pages_) SDL_DestroyTexture(page.texture);
   pages_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
 }

@@ -52,7 +52,10 @@ class GlyphAtlas {
   // The glyph's picture, rasterised on first use; outlined is the outline drawn under the fill
   // (its cell starts OutlinePixels up and to the left of the fill's).
   const Glyph& Find(Face face, int pixelSize, bool outlined, char32_t codepoint);
-  SDL_Texture* Page(int page) const { return pages_[static_cast<size_t>(page)]; }
+  SDL_Texture* Page(int page) const { return pages_[static_cast<size_t>(page)].texture; }
+  // Uploads the glyphs rasterised since the last call, one rectangle per page; whoever submits
+  // drawing calls it first, so a frame's new glyphs cost one upload, not one each.
+  void Upload();
 
   // Called just before full pages are refilled, while the glyphs handed out still draw: whoever
   // holds draws of them that are not yet submitted submits them now.
@@ -80,7 +83,7 @@ class GlyphAtlas {
   Glyph Rasterise(Face face, int pixelSize, bool outlined, char32_t codepoint);
   bool Place(int width, int height, int& page, int& x, int& y);
   bool AddPage();
-  static void ClearPage(SDL_Texture* page);
+  void Stage(int page, int x, int y, int width, int height, const uint8_t* ink, int pitch);
   void ForgetGlyphs();
 
   SDL_Renderer* renderer_;  // borrowed; nullptr: metrics only
@@ -89,7 +92,17 @@ class GlyphAtlas {
   int fontSize_[2] = {0, 0}, outlinedSize_[2] = {0, 0};
   bool ttfStarted_ = false;
   std::vector<std::unique_ptr<SizeSlot>> slots_;  // [face * (kMaxPixelSize + 1) + size]
-  std::vector<SDL_Texture*> pages_;
+  // A page's texture and the CPU copy of its rows that may still change or are not uploaded yet:
+  // full-width rows from `top`, zero where no glyph is. Only the last page gets new glyphs, on its
+  // current shelf, so older rows are dropped once uploaded. Every row a glyph samples (its ink and
+  // padding) is uploaded whole before it is drawn, so the texture never needs clearing.
+  struct Sheet {
+    SDL_Texture* texture = nullptr;
+    int top = 0;                   // first row held in rows
+    std::vector<uint32_t> rows;    // kPageSize pixels a row
+    int dirtyTop = 0, dirtyBottom = 0;  // rows not uploaded yet; empty when equal
+  };
+  std::vector<Sheet> pages_;
   // Shelf packing in the last page: the current shelf's top, height and filled width.
   int shelfY_ = 0, shelfHeight_ = 0, shelfX_ = 0;
   uint64_t generation_ = 1;

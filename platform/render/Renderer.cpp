@@ -164,9 +164,11 @@ void Renderer::DrawOverlay(std::string_view line) {
 }
 
 void Renderer::Submit() {
-  if (sdl_)
+  if (sdl_) {
+    // The glyphs the recorded draws use go up first, in one upload a page.
+    text_->UploadGlyphs();
     list_->Submit(sdl_, pixelScale_, counts_);
-  else
+  } else
     list_->Discard();  // a measuring pass draws nothing
 }
 

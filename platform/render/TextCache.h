@@ -59,6 +59,8 @@ class TextCache {
   };
   Fitting Measure(const TextRequest& request);
   SDL_Texture* Page(int page) const { return atlas_.Page(page); }
+  // Puts the glyphs rasterised since the last call into their pages; call before submitting draws.
+  void UploadGlyphs() { atlas_.Upload(); }
   // Called before the atlas refills its full pages, which ends the textures of glyphs handed out.
   void SetBeforeAtlasRefill(std::function<void()> call) { atlas_.beforeRefill = std::move(call); }
   // Frees the layouts of elements not drawn for a while.
