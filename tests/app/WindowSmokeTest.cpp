@@ -565,6 +565,39 @@ TEST_F(RendererTest, ATextQueuedBeforeTheGlyphAtlasRefillsStillDraws) {
   EXPECT_TRUE(crowded == firstText());
 }
 
+// New glyphs go up once a frame, whole rows at a time: what earlier frames put in the same rows,
+// shelves and pages must still draw as it first did.
+TEST_F(RendererTest, GlyphsAddedInLaterFramesLeaveEarlierOnesAsTheyWere) {
+  GameObject* canvas = Canvas();
+  Label(canvas, 0, 0, 270, 400, "Ag", 60);
+  std::vector<Text*> letters;  // big enough to fill several shelves and more than one page
+  for (char c = 'A'; c <= 'Z'; ++c)
+    for (char d : {c, static_cast<char>(c + 32)}) letters.push_back(Label(canvas, 0, 480, kW, 480, std::string(1, d), 220));
+  auto region = [&](int top, int height) {
+    std::vector<uint32_t> pixels;
+    for (int y = top; y < top + height; ++y)
+      for (int x = 0; x < kW; ++x) pixels.push_back(static_cast<uint32_t>(At(x, y).r << 16 | At(x, y).g << 8 | At(x, y).b));
+    return pixels;
+  };
+  auto show = [&](size_t shown) {
+    for (size_t i = 0; i < letters.size(); ++i) letters[i]->gameObject()->SetActive(i == shown);
+    Draw();
+  };
+  show(letters.size());
+  std::vector<uint32_t> first = region(0, 400);
+  std::vector<std::vector<uint32_t>> drawn;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    show(i);
+    drawn.push_back(region(480, 480));
+    EXPECT_TRUE(first == region(0, 400)) << "after " << i + 1 << " letters";
+  }
+  for (size_t i = 0; i < letters.size(); ++i) {
+    show(i);
+    EXPECT_FALSE(Lit(0, 480, kW, 480).empty()) << i;
+    EXPECT_TRUE(drawn[i] == region(480, 480)) << "letter " << i;
+  }
+}
+
 TEST_F(RendererTest, AnIdleFrameRendersNothingNewAndUnusedTextIsFreed) {
   GameObject* canvas = Canvas();
   Text* text = Label(canvas, 20, 100, 500, 80, "Cash: <color=#00FFDFFF>12K</color>", 40);
