@@ -180,6 +180,7 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
     }
     shelfX_ = shelfY_ = shelfHeight_ = 0;
   }
+  if (shelfY_ + h > pages_.back().height && !GrowPage()) return false;
   page = static_cast<int>(pages_.size()) - 1;
   x = shelfX_;
   y = shelfY_;
@@ -188,16 +189,43 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
   return true;
 }
 
-bool GlyphAtlas::AddPage() {
+SDL_Texture* GlyphAtlas::MakeTexture(int height) {
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, height);
   if (!texture) {
     Log::Error("text is not drawn: a text atlas texture cannot be made: ", SDL_GetError());
-    return false;
+    return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  pages_.push_back(Sheet{texture});
+  return texture;
+}
+
+bool GlyphAtlas::AddPage() {
+  int height = pages_.empty() ? kFirstPageHeight : kPageSize;
+  SDL_Texture* texture = MakeTexture(height);
+  if (!texture) return false;
+  pages_.push_back(Sheet{texture, height});
+  return true;
+}
+
+// The last page becomes a full page: its rows so far go into a new texture, and the glyphs handed
+// out are laid out again against the new height (they keep their places and pictures).
+bool GlyphAtlas::GrowPage() {
+  SDL_Texture* texture = MakeTexture(kPageSize);
+  if (!texture) return false;
+  if (beforeRefill) beforeRefill();  // the queued draws still use the small texture
+  Sheet& p = pages_.back();
+  int held = static_cast<int>(p.rows.size() / kPageSize);
+  if (held > 0) {
+    SDL_Rect at{0, p.top, kPageSize, held};
+    SDL_UpdateTexture(texture, &at, p.rows.data(), kPageSize * 4);
+  }
+  SDL_DestroyTexture(p.texture);
+  p.texture = texture;
+  p.height = kPageSize;
+  p.dirtyTop = p.dirtyBottom = 0;
+  ++generation_;
   return true;
 }
 
@@ -235,7 +263,7 @@ void GlyphAtlas::Upload() {
       continue;
     }
     // The current shelf keeps its rows: its next glyphs upload them again, whole.
-    if (shelfY_ > p.top) {
+    if (p.height == kPageSize && shelfY_ > p.top) {
       size_t drop = static_cast<size_t>(std::min(shelfY_ - p.top, static_cast<int>(p.rows.size() / kPageSize)));
       p.rows.erase(p.rows.begin(), p.rows.begin() + static_cast<ptrdiff_t>(drop * kPageSize));
       p.top += static_cast<int>(drop);

@@ -35,6 +35,9 @@ class GlyphAtlas {
 
   static constexpr int kMaxPixelSize = 512;
   static constexpr int kPageSize = 1024;
+  // The first page starts this tall (the first screens' texts fit) and grows to a full page when
+  // it fills; glyphs keep their places, so what is drawn is the same.
+  static constexpr int kFirstPageHeight = 256;
   static constexpr int kMaxPages = 6;
 
   explicit GlyphAtlas(SDL_Renderer* renderer);
@@ -53,14 +56,15 @@ class GlyphAtlas {
   // (its cell starts OutlinePixels up and to the left of the fill's).
   const Glyph& Find(Face face, int pixelSize, bool outlined, char32_t codepoint);
   SDL_Texture* Page(int page) const { return pages_[static_cast<size_t>(page)].texture; }
+  int PageHeight(int page) const { return pages_[static_cast<size_t>(page)].height; }
   // Uploads the glyphs rasterised since the last call, one rectangle per page; whoever submits
   // drawing calls it first, so a frame's new glyphs cost one upload, not one each.
   void Upload();
 
-  // Called just before full pages are refilled, while the glyphs handed out still draw: whoever
-  // holds draws of them that are not yet submitted submits them now.
+  // Called just before full pages are refilled or a page is grown, while the glyphs handed out
+  // still draw: whoever holds draws of them that are not yet submitted submits them now.
   std::function<void()> beforeRefill;
-  // Changes whenever glyphs already handed out become invalid (pages refilled or released).
+  // Changes whenever glyphs already handed out become invalid (pages refilled, grown or released).
   uint64_t generation() const { return generation_; }
   // Forgets every picture (the render device was reset and the textures are gone).
   void Clear();
@@ -83,6 +87,8 @@ class GlyphAtlas {
   Glyph Rasterise(Face face, int pixelSize, bool outlined, char32_t codepoint);
   bool Place(int width, int height, int& page, int& x, int& y);
   bool AddPage();
+  bool GrowPage();
+  SDL_Texture* MakeTexture(int height);
   void Stage(int page, int x, int y, int width, int height, const uint8_t* ink, int pitch);
   void ForgetGlyphs();
 
@@ -94,10 +100,11 @@ class GlyphAtlas {
   std::vector<std::unique_ptr<SizeSlot>> slots_;  // [face * (kMaxPixelSize + 1) + size]
   // A page's texture and the CPU copy of its rows that may still change or are not uploaded yet:
   // full-width rows from `top`, zero where no glyph is. Only the last page gets new glyphs, on its
-  // current shelf, so older rows are dropped once uploaded. Every row a glyph samples (its ink and
+  // current shelf, so older rows are dropped once uploaded (kept while the page may still grow). Every row a glyph samples (its ink and
   // padding) is uploaded whole before it is drawn, so the texture never needs clearing.
   struct Sheet {
     SDL_Texture* texture = nullptr;
+    int height = kPageSize;
     int top = 0;                   // first row held in rows
     std::vector<uint32_t> rows;    // kPageSize pixels a row
     int dirtyTop = 0, dirtyBottom = 0;  // rows not uploaded yet; empty when equal

@@ -186,7 +186,7 @@ void TextCache::Compose(const TextRequest& request, int pixelSize, Entry& entry)
   const auto& lines = layout_.lines();
   entry.width = widest + 2 * o;
   entry.height = static_cast<int>(lines.size() - 1) * metrics.lineSkip + metrics.height + 2 * o;
-  const float page = GlyphAtlas::kPageSize;
+  const float width = GlyphAtlas::kPageSize;
   for (int pass = o ? 0 : 1; pass < 2; ++pass) {
     bool outlined = pass == 0;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -214,10 +214,11 @@ void TextCache::Compose(const TextRequest& request, int pixelSize, Entry& entry)
           pen += m.advance;
           const GlyphAtlas::Glyph& glyph = atlas_.Find(face, pixelSize, outlined, c);
           if (glyph.page < 0) continue;
+          const auto height = static_cast<float>(atlas_.PageHeight(glyph.page));
           entry.quads.push_back({static_cast<float>(cellX + glyph.offsetX), static_cast<float>(y + glyph.offsetY),
-                                 static_cast<float>(glyph.width), static_cast<float>(glyph.height), glyph.x / page,
-                                 glyph.y / page, (glyph.x + glyph.width) / page, (glyph.y + glyph.height) / page, rgba,
-                                 glyph.page});
+                                 static_cast<float>(glyph.width), static_cast<float>(glyph.height), glyph.x / width,
+                                 glyph.y / height, (glyph.x + glyph.width) / width, (glyph.y + glyph.height) / height,
+                                 rgba, glyph.page});
         }
       }
     }

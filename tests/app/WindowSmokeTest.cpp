@@ -566,7 +566,7 @@ TEST_F(RendererTest, ATextQueuedBeforeTheGlyphAtlasRefillsStillDraws) {
 }
 
 // New glyphs go up once a frame, whole rows at a time: what earlier frames put in the same rows,
-// shelves and pages must still draw as it first did.
+// shelves and pages must still draw as it first did, also once the first page has grown.
 TEST_F(RendererTest, GlyphsAddedInLaterFramesLeaveEarlierOnesAsTheyWere) {
   GameObject* canvas = Canvas();
   Label(canvas, 0, 0, 270, 400, "Ag", 60);
