@@ -6,11 +6,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSpace.h"
 
+void ClearOfBars::Start() {
+  rect_ = GetComponent<RectTransform>();
+  image_ = GetComponent<Image>();
+  canvas_ = rect_ ? rect_->canvas() : nullptr;
+}
+
 void ClearOfBars::LateUpdate(float) {
-  auto* rect = GetComponent<RectTransform>();
-  auto* image = GetComponent<Image>();
-  if (!rect || !image) return;
-  Rect r = CanvasRectToScreen(rect->canvas(), rect->rectInCanvas());
+  if (!rect_ || !image_) return;
+  Rect r = CanvasRectToScreen(canvas_, rect_->rectInCanvas());
   bool clear = r.y >= topBar && r.y + r.height <= Canvas::kScreenHeight - bottomBar;
-  if (image->enabled() != clear) image->SetEnabled(clear);
+  if (image_->enabled() != clear) image_->SetEnabled(clear);
 }
