@@ -111,7 +111,9 @@ void BM_HeadlessTower(benchmark::State& state) {
   state.counters["allocations_per_frame"] = static_cast<double>(HeapAllocations() - before) / frames;
   state.counters["components"] = static_cast<double>(Scene::Current()->componentCount());
 }
-BENCHMARK(BM_HeadlessTower)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond)->MinTime(2);
+// The same ten minutes of play in every run: how busy the tower is changes from minute to minute,
+// so a count of frames chosen from timing would compare different stretches of play.
+BENCHMARK(BM_HeadlessTower)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond)->Iterations(10 * 60 * 60);
 
 }  // namespace
 
