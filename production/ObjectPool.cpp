@@ -5,16 +5,19 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
+void ObjectPool::Queue::Grow(size_t size) {
+  if (size <= slots.size()) return;
+  // Unrolls the ring so the oldest stays first.
+  std::vector<GameObject*> grown;
+  grown.reserve(size);
+  for (size_t i = 0; i < count; ++i) grown.push_back(slots[(head + i) % slots.size()]);
+  grown.resize(size, nullptr);
+  slots.swap(grown);
+  head = 0;
+}
+
 void ObjectPool::Queue::Push(GameObject* object) {
-  if (count == slots.size()) {
-    // Grow by unrolling the ring so the oldest stays first.
-    std::vector<GameObject*> grown;
-    grown.reserve(slots.empty() ? 4 : slots.size() * 2);
-    for (size_t i = 0; i < count; ++i) grown.push_back(slots[(head + i) % slots.size()]);
-    grown.resize(grown.capacity(), nullptr);
-    slots.swap(grown);
-    head = 0;
-  }
+  if (count == slots.size()) Grow(slots.empty() ? 4 : slots.size() * 2);
   slots[(head + count) % slots.size()] = object;
   ++count;
 }
@@ -77,6 +80,20 @@ void ObjectPool::Prespawn(const Prefab& prefab, int count) {
   Queue& queue = all.emplace(prefab.name, Queue{}).first->second;
   for (int i = 0; i < count; ++i) {
     GameObject* object = scene->Instantiate(prefab, nullptr);
+    ++queue.created;
+    queue.Push(object);
+    object->name = prefab.name;
+    object->SetActive(false);
+  }
+}
+
+void ObjectPool::Reserve(const Prefab& prefab, int count, GameObject* parent) {
+  Scene* scene = Scene::Current();
+  if (!scene || count <= 0) return;
+  Queue& queue = QueueOf(prefab.name);
+  queue.Grow(static_cast<size_t>(count));
+  while (queue.created < count) {
+    GameObject* object = scene->Instantiate(prefab, parent);
     ++queue.created;
     queue.Push(object);
     object->name = prefab.name;

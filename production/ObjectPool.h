@@ -27,6 +27,10 @@ class ObjectPool : public Singleton<ObjectPool> {
   static void Despawn(GameObject* object);
   // Fills a new queue with `count` inactive copies; nothing if the queue exists.
   static void Prespawn(const Prefab& prefab, int count);
+  // Makes inactive copies under `parent` (none: no parent) until `count` have been made of the
+  // template, and room in its queue for all of them, so that many can be out at once before a
+  // spawn allocates anything. Copies made earlier count.
+  static void Reserve(const Prefab& prefab, int count, GameObject* parent);
 
   // Inactive copies waiting under a name, and copies ever made by Spawn and Prespawn.
   static int Available(const std::string& name);
@@ -52,6 +56,7 @@ class ObjectPool : public Singleton<ObjectPool> {
     int created = 0;
     void Push(GameObject* object);
     GameObject* Pop();
+    void Grow(size_t size);
   };
 
   // The queues of the current scene, emptied first when the scene changed.

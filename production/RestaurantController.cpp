@@ -60,6 +60,10 @@ void RestaurantController::SetWaiter(int count) {
     waiterController.push_back(waiter);
     waiter->Initialize(elevatorController, this);
   }
+  // A flying amount per waiter waits in the pool, parented where it appears, so deliveries
+  // create nothing, not even the first ones.
+  if (jumpCashTemplate && jumpCashPosition)
+    ObjectPool::Reserve(jumpCashTemplate, static_cast<int>(waiterController.size()), jumpCashPosition->gameObject());
   if (managerController && managerController->hasManager) StartTransport();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "production/EarningsMeter.h"
+#include "production/ObjectPool.h"
 #include "production/ProductionBindings.h"
 #include "production/RestaurantController.h"
 #include "scenes/BottleneckGuide.h"
@@ -254,6 +255,7 @@ void BuildGameScene(Scene& scene) {
   scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
   // Every single instance the scene uses is built here; none is left to a lookup to create.
   scene.CreateGameObject("GameProcess")->AddComponent<GameProcess>();
+  scene.CreateGameObject("ObjectPool")->AddComponent<ObjectPool>();
   BuildServiceObjects(scene);
   scene.CreateGameObject("DesktopKeys")->AddComponent<DesktopKeys>();
   GameObject* dialogs = UI::ScreenCanvas(scene, "Dialogs", kDialogOrder);

@@ -197,7 +197,11 @@ TEST_F(ChainTest, AWaiterFindingNoFoodNeverCallsTheRestaurant) {
   TakeEvents();
   RunUntil([&] { return Hall()->waiterController[0]->isIdle; });
   EXPECT_EQ(data->database.cash, before);
-  EXPECT_EQ(Hall()->jumpCashPosition->gameObject()->childCount(), 0u);
+  // No amount flew: the copies waiting under the spot were never handed out.
+  GameObject* spot = Hall()->jumpCashPosition->gameObject();
+  for (size_t i = 0; i < spot->childCount(); ++i)
+    EXPECT_EQ(spot->GetChild(i)->GetComponent<JumpCash>()->cashText->text, "");
+  EXPECT_EQ(ObjectPool::Available("TestJumpCash"), ObjectPool::Created("TestJumpCash"));
   EXPECT_FALSE(Kitchen(0)->tutorial_5->activeSelf());
   EXPECT_TRUE(TakeEvents().empty());
 }

@@ -102,6 +102,34 @@ TEST_F(PoolTest, DeliveriesCreateNothingOnceThePoolHasWarmedUp) {
   EXPECT_LE(created, 4);  // never more than were out at once
 }
 
+// The restaurant keeps a flying amount per waiter in the pool, parented where amounts appear, so
+// even the first deliveries of a run create nothing; a new waiter brings its own.
+TEST_F(PoolTest, EveryWaiterHasAFlyingAmountReadyBeforeItsFirstDelivery) {
+  config.restaurant.bonusWaiterLevel = {1, 1, 1};
+  StartWorld([](Database& record) { AddKitchens(record, {0, 0}); });
+  for (int floor = 0; floor < 2; ++floor) AssignManager(Kitchen(floor)->managerController, Location::Kitchen, floor);
+  AssignManager(Elevator()->managerController, Location::Elevator);
+  AssignManager(Hall()->managerController, Location::Restaurant);
+  GameObject* spot = Hall()->jumpCashPosition->gameObject();
+  ASSERT_EQ(Hall()->waiterController.size(), 4u);
+  EXPECT_EQ(ObjectPool::Created("TestJumpCash"), 4);
+  EXPECT_EQ(ObjectPool::Available("TestJumpCash"), 4);
+  EXPECT_EQ(spot->childCount(), 4u);
+  int deliveries = 0;
+  Subscription counted = game->onCashChange.Subscribe([&](double) { ++deliveries; });
+  size_t components = scene->componentCount();
+
+  Run(60);
+  EXPECT_GT(deliveries, 8);
+  EXPECT_EQ(scene->componentCount(), components);
+  EXPECT_EQ(ObjectPool::Created("TestJumpCash"), 4);
+  EXPECT_EQ(spot->childCount(), 4u);
+
+  Hall()->SetWaiter(5);
+  EXPECT_EQ(ObjectPool::Created("TestJumpCash"), 5);
+  EXPECT_EQ(spot->childCount(), 5u);
+}
+
 struct BurstCase {
   int itemCount;
   double cash;
