@@ -26,6 +26,13 @@ namespace {
 
 constexpr Color kPlaceholder{1, 0, 1, 1};
 constexpr float kDisabledTint = 0.6f;
+
+// Room for half as many again: a frame's lists grow in a scene's first frame, not later when a
+// few more figures walk into view.
+template <class List>
+void KeepHeadroom(List& list) {
+  if (list.capacity() < list.size() + list.size() / 2) list.reserve(2 * list.size());
+}
 constexpr float kPressedTint = 0.82f;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
@@ -228,6 +235,11 @@ void Renderer::DrawWorld(const Scene& scene) {
     sortedOrder_.clear();
     for (const WorldItem& item : sortedItems_) sortedOrder_.push_back(item.sequence);
   }
+
+  KeepHeadroom(worldItems_);
+  KeepHeadroom(sortedItems_);
+  KeepHeadroom(sortedOrder_);
+  KeepHeadroom(parts_);
 
   for (const WorldItem& item : sortedItems_) {
     if (const SpriteRenderer* s = item.sprite) {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -18,9 +19,21 @@
 #include "platform/render/SvgSize.h"
 
 SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
-    : renderer_(renderer), artDir_(std::move(assetsDir) + "/art/"), limits_(limits) {}
+    : renderer_(renderer), artDir_(std::move(assetsDir) + "/art/"), limits_(limits) {
+  if (!renderer_) return;  // a measuring cache keeps nothing
+  // One spare entry per texture the limits allow, each with room for a name.
+  spare_.reserve(limits_.maxTextures);
+  Entries made;
+  for (size_t i = 0; i < limits_.maxTextures; ++i) {
+    Key key{std::string(kNameRoom, ' '), static_cast<int>(i), 0};
+    key.name.clear();
+    made.emplace(std::move(key), Entry{});
+  }
+  while (!made.empty()) spare_.push_back(made.extract(made.begin()));
+}
 
 SvgCache::~SvgCache() {
+  if (reader_.joinable()) reader_.join();
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.raster.texture);
   for (auto& [key, surface] : prepared_) SDL_FreeSurface(surface);
 }
@@ -82,7 +95,17 @@ SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
 SvgCache::Raster SvgCache::Keep(std::string_view name, int width, int height, Raster raster) {
   if (!raster.texture) return {};
   size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
-  entries_.emplace(Key{std::string(name), width, height}, Entry{raster, bytes, frame_});
+  if (spare_.empty()) {
+    entries_.emplace(Key{std::string(name), width, height}, Entry{raster, bytes, frame_});
+  } else {
+    Entries::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key().name.assign(name);
+    node.key().width = width;
+    node.key().height = height;
+    node.mapped() = Entry{raster, bytes, frame_};
+    entries_.insert(std::move(node));
+  }
   bytes_ += bytes;
   return raster;
 }
@@ -138,27 +161,61 @@ static bool LearnSizeByRasterising(SvgCache::Source& source) {
   return ok;
 }
 
+bool SvgCache::ReadSource(std::string_view name, Source& source, std::string* problem) const {
+  std::string path = artDir_ + std::string(name) + ".svg";
+  if (!IsSafeName(name)) {
+    if (problem) *problem = "sprite \"" + std::string(name) + "\" is not a relative asset name under art/";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (problem) *problem = "missing art \"" + std::string(name) + "\" (no file " + path + ")";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  source.svg = text.str();
+  if (std::optional<SvgSize> size = SvgSize::Read(source.svg)) {
+    source.width = size->width;
+    source.height = size->height;
+    return true;
+  }
+  // Only the frame's thread learns a size by rasterising; the reader leaves such art to it.
+  if (!problem) return false;
+  if (LearnSizeByRasterising(source)) return true;
+  *problem = "art \"" + std::string(name) + "\" is not a readable SVG (" + IMG_GetError() + ")";
+  return false;
+}
+
 SvgCache::Source& SvgCache::SourceFor(std::string_view name) {
   if (auto it = sources_.find(name); it != sources_.end()) return it->second;
   Source source;
-  std::string path = artDir_ + std::string(name) + ".svg";
-  if (!IsSafeName(name)) {
-    Log::Warning("sprite \"", name, "\" is not a relative asset name under art/; drawing a placeholder");
-  } else if (std::ifstream in(path, std::ios::binary); !in) {
-    Log::Warning("missing art \"", name, "\" (no file ", path, "); drawing a placeholder");
-  } else {
-    std::ostringstream text;
-    text << in.rdbuf();
-    source.svg = text.str();
-    if (std::optional<SvgSize> size = SvgSize::Read(source.svg)) {
-      source.width = size->width;
-      source.height = size->height;
-    } else if (!LearnSizeByRasterising(source)) {
-      Log::Warning("art \"", name, "\" is not a readable SVG (", IMG_GetError(), "); drawing a placeholder");
-      source.svg.clear();
-    }
+  if (std::string problem; !ReadSource(name, source, &problem)) {
+    Log::Warning(problem, "; drawing a placeholder");
+    source = {};
   }
   return sources_.emplace(std::string(name), std::move(source)).first->second;
+}
+
+void SvgCache::StartReadingAhead() {
+  namespace fs = std::filesystem;
+  reader_ = std::thread([this] {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(artDir_, error), end; !error && it != end; it.increment(error)) {
+      if (!it->is_regular_file(error) || it->path().extension() != ".svg") continue;
+      std::string name = it->path().lexically_relative(artDir_).replace_extension().generic_string();
+      Source source;
+      if (ReadSource(name, source, nullptr)) readAhead_.emplace(std::move(name), std::move(source));
+    }
+    readAheadDone_.store(true, std::memory_order_release);
+  });
+}
+
+void SvgCache::AdoptReadAhead() {
+  reader_.join();
+  // Moves the nodes across; what the frame's thread read meanwhile stays as it is.
+  sources_.merge(readAhead_);
+  Sources().swap(readAhead_);
 }
 
 SDL_Surface* SvgCache::Picture(const Source& source, int width, int height) {
@@ -205,17 +262,17 @@ SvgCache::Raster SvgCache::NearestExisting(std::string_view name, int width) {
   return best->second.raster;
 }
 
-void SvgCache::Evict(std::map<Key, Entry, KeyLess>::iterator it) {
+void SvgCache::Evict(Entries::iterator it) {
   SDL_DestroyTexture(it->second.raster.texture);
   bytes_ -= it->second.bytes;
-  entries_.erase(it);
+  Entries::node_type node = entries_.extract(it);
+  if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(node));
 }
 
 void SvgCache::Clear() {
-  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.raster.texture);
   for (auto& [key, surface] : prepared_) SDL_FreeSurface(surface);
   prepared_.clear();
-  entries_.clear();
+  while (!entries_.empty()) Evict(entries_.begin());
   bytes_ = 0;
 }
 
@@ -239,6 +296,8 @@ void SvgCache::EndFrame() {
     prepared_.clear();
     preparedAdopted_ = false;
   }
+  if (renderer_ && frame_ == 1) StartReadingAhead();
+  if (readAheadDone_.exchange(false, std::memory_order_acquire)) AdoptReadAhead();
   ++frame_;
   rasterisedThisFrame_ = 0;
 }

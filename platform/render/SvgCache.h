@@ -5,12 +5,14 @@
 // A cache made without an SDL renderer only notes what it is asked for, so a measuring pass can
 // learn a frame's art and have it rasterised on worker threads before that frame is drawn.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -50,7 +52,9 @@ class SvgCache {
   void FitScreen(int pixelWidth, int pixelHeight);
   static constexpr size_t kScreensOfArt = 4;
   // Evicts textures over the limits that were not used this frame; prepared art that the frame
-  // after its adoption did not use is dropped.
+  // after its adoption did not use is dropped. After the first frame, the text of every asset
+  // is read on a worker thread and taken in when it is ready, so art first drawn later in play
+  // reads no file and allocates nothing on the frame's thread.
   void EndFrame();
   // Rasterises what a cache without a renderer was asked for, on up to `threads` threads at
   // once, with the sources it read.
@@ -105,12 +109,26 @@ class SvgCache {
   Raster Keep(std::string_view name, int width, int height, Raster raster);
   Raster NearestExisting(std::string_view name, int width);
   void Evict(std::map<Key, Entry, KeyLess>::iterator it);
+  // Reads a source's file; false (and a message in `problem`) when it cannot be drawn.
+  bool ReadSource(std::string_view name, Source& source, std::string* problem) const;
+  void StartReadingAhead();
+  void AdoptReadAhead();
+
+  using Sources = std::map<std::string, Source, std::less<>>;
+  using Entries = std::map<Key, Entry, KeyLess>;
+  // Room for an asset name in a spare entry, so reusing the entry allocates nothing.
+  static constexpr size_t kNameRoom = 48;
 
   SDL_Renderer* renderer_;  // borrowed
   std::string artDir_;
   Limits limits_;
-  std::map<Key, Entry, KeyLess> entries_;
-  std::map<std::string, Source, std::less<>> sources_;
+  Entries entries_;
+  // Entries made ahead and those evicted: a new raster takes one instead of allocating.
+  std::vector<Entries::node_type> spare_;
+  Sources sources_;
+  Sources readAhead_;            // filled by the reader thread until readAheadDone_
+  std::thread reader_;
+  std::atomic<bool> readAheadDone_{false};
   std::set<Key, KeyLess> noted_;                // without a renderer: what Get was asked for
   const SvgCache* held_ = nullptr;              // borrowed: what need not be noted
   std::map<Key, SDL_Surface*, KeyLess> prepared_;  // owned, until uploaded or dropped

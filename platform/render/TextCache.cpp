@@ -33,6 +33,34 @@ char32_t NextCodepoint(std::string_view s, size_t& i) {
 TextCache::TextCache(SDL_Renderer* renderer)
     : atlas_(renderer), measure_([this](size_t begin, size_t end) { return Width(measureFace_, measureSize_, begin, end); }) {
   entries_.reserve(1024);  // a full tower's texts, without rehashing while floors are added
+  if (!renderer) return;  // a measuring pass keeps no layouts
+  spare_.reserve(kMaxSpareEntries);
+  Entries made;
+  made.reserve(kSpareEntries);
+  for (size_t i = 0; i < kSpareEntries; ++i) {
+    Entry& e = made[reinterpret_cast<const void*>(i + 1)];
+    e.text.reserve(kTextRoom);
+    e.quads.reserve(kQuadRoom);
+  }
+  while (!made.empty()) spare_.push_back(made.extract(made.begin()));
+}
+
+TextCache::Entry& TextCache::EntryOf(const void* owner) {
+  if (auto it = entries_.find(owner); it != entries_.end()) return it->second;
+  if (spare_.empty()) return entries_[owner];
+  Entries::node_type node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = owner;
+  // A fresh entry that keeps the spare's storage.
+  Entry& e = node.mapped();
+  std::string text = std::move(e.text);
+  std::vector<Quad> quads = std::move(e.quads);
+  e = Entry{};
+  text.clear();
+  quads.clear();
+  e.text = std::move(text);
+  e.quads = std::move(quads);
+  return entries_.insert(std::move(node)).position->second;
 }
 
 int TextCache::FlagsOf(const TextRequest& r) {
@@ -51,7 +79,7 @@ bool TextCache::MatchesButSize(const Entry& e, const TextRequest& r) {
 
 TextCache::Block TextCache::Get(const void* owner, const TextRequest& request) {
   if (!hasFonts() || request.pixelSize <= 0) return {};
-  Entry& entry = entries_[owner];
+  Entry& entry = EntryOf(owner);
   bool drawnLastFrame = entry.lastUsed + 1 == frame_;
   entry.lastUsed = frame_;
   if (request.pixelSize != entry.shownSize) {
@@ -231,9 +259,13 @@ void TextCache::EndFrame() {
   // A sweep every 64 frames is enough for a limit of hundreds.
   if (++frame_ % 64 != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.lastUsed + kIdleFrames < frame_)
-      it = entries_.erase(it);
-    else
+    if (it->second.lastUsed + kIdleFrames >= frame_) {
       ++it;
+      continue;
+    }
+    auto next = std::next(it);
+    Entries::node_type node = entries_.extract(it);
+    if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(node));
+    it = next;
   }
 }

@@ -63,7 +63,8 @@ class TextCache {
   void UploadGlyphs() { atlas_.Upload(); }
   // Called before the atlas refills its full pages, which ends the textures of glyphs handed out.
   void SetBeforeAtlasRefill(std::function<void()> call) { atlas_.beforeRefill = std::move(call); }
-  // Frees the layouts of elements not drawn for a while.
+  // Lets go of the layouts of elements not drawn for a while, keeping their storage for texts
+  // drawn first later on.
   void EndFrame();
   // Drops every glyph picture (the render device was reset and the textures are gone).
   void Clear();
@@ -95,6 +96,13 @@ class TextCache {
     std::vector<Quad> quads;
   };
 
+  using Entries = std::unordered_map<const void*, Entry>;
+  // Spare entries made ahead, with room for a short text and its quads: an element first drawn
+  // in play (a load shown, a flying amount) takes one instead of allocating.
+  static constexpr size_t kSpareEntries = 64, kTextRoom = 48, kQuadRoom = 64;
+  static constexpr size_t kMaxSpareEntries = 256;  // those let go are kept up to this many
+
+  Entry& EntryOf(const void* owner);
   static int FlagsOf(const TextRequest& r);
   static bool Matches(const Entry& e, const TextRequest& r);
   static bool MatchesButSize(const Entry& e, const TextRequest& r);
@@ -104,7 +112,8 @@ class TextCache {
   void Compose(const TextRequest& request, int pixelSize, Entry& entry);
 
   GlyphAtlas atlas_;
-  std::unordered_map<const void*, Entry> entries_;
+  Entries entries_;
+  std::vector<Entries::node_type> spare_;
   // Scratch kept between layouts.
   std::vector<TextGlyph> glyphs_;
   std::vector<uint32_t> runColors_;  // RGBA of each run
