@@ -5,18 +5,21 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <chrono>
 #include <string_view>
 #include <vector>
 
 #include "platform/Log.h"
+
+extern char** environ;
 
 namespace {
 
@@ -100,29 +103,38 @@ TimeServiceLauncher::Outcome TimeServiceLauncher::StartIfNeeded(const std::strin
     return Outcome::NoProgram;
   }
 
-  // Everything the child uses is made before fork: only plain system calls are safe there.
+  // Spawned, not forked: a fork would mark every page of the game copy-on-write while its other
+  // threads run. The service reads its standard input until the game's end of a pipe closes,
+  // which happens however the game ends; a death signal would follow the thread that spawned
+  // it, which here is a worker that ends long before the game.
   std::string portText = std::to_string(port);
-  std::vector<std::string> args = {program, "--host", address, "--port", portText};
+  std::vector<std::string> args = {program, "--host", address, "--port", portText, "--until-input-ends"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  int out[2];
+  int out[2], lifeline[2];
   if (pipe2(out, O_CLOEXEC) != 0) return Outcome::Failed;
-  pid_t parent = getpid();
-  pid_t child = fork();
-  if (child < 0) {
+  if (pipe2(lifeline, O_CLOEXEC) != 0) {
     close(out[0]);
     close(out[1]);
     return Outcome::Failed;
   }
-  if (child == 0) {
-    // The service must not outlive a game that crashed.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(0);
-    dup2(out[1], STDOUT_FILENO);
-    execv(argv[0], argv.data());
-    _exit(127);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, lifeline[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  pid_t child = -1;
+  int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(lifeline[0]);
+  if (spawned != 0) {
+    close(out[0]);
+    close(out[1]);
+    close(lifeline[1]);
+    Log::Warning("the time service ", program, " cannot be started: ", std::strerror(spawned));
+    return Outcome::Failed;
   }
+  lifeline_ = lifeline[1];
   close(out[1]);
   pid_ = child;
   bool listening = WaitForListening(out[0]);
@@ -137,6 +149,8 @@ TimeServiceLauncher::Outcome TimeServiceLauncher::StartIfNeeded(const std::strin
 }
 
 void TimeServiceLauncher::Stop() {
+  if (lifeline_ >= 0) close(lifeline_);
+  lifeline_ = -1;
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   auto deadline = SteadyClock::now() + std::chrono::milliseconds(kStopTimeoutMs);

@@ -1,7 +1,8 @@
 #pragma once
 // Starts the game's own time service when the settings point the time query at this machine and
 // nothing answers there, so an installed game started from the desktop menu has its free
-// diamonds' clock; stops it again when the game ends. A host on another machine is left alone.
+// diamonds' clock; stops it again when the game ends, also when the game crashes. A host on
+// another machine is left alone. Any thread may start it; it lives until Stop or the process ends.
 
 #include <string>
 
@@ -29,4 +30,5 @@ class TimeServiceLauncher {
 
  private:
   pid_t pid_ = -1;
+  int lifeline_ = -1;  // the game's end of the pipe the service watches; closing it ends the service
 };

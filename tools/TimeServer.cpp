@@ -3,9 +3,10 @@
 // with the current time in whole seconds since 1970-01-01 00:00:00 UTC as decimal text, and 404
 // to anything else. It listens on 127.0.0.1 unless told otherwise.
 //
-//   TimeServer [--port N] [--host ADDRESS]
+//   TimeServer [--port N] [--host ADDRESS] [--until-input-ends]
 //
-// --port 0 picks a free port. The chosen address is printed on standard output as
+// --port 0 picks a free port. --until-input-ends stops it when its standard input ends: the game
+// that starts it holds the other end of a pipe, so the service goes when the game goes. The chosen address is printed on standard output as
 // "listening on HOST:PORT" once the server accepts connections. SIGINT and SIGTERM stop it.
 // The HTTP side is cpp-httplib: a head line over its fixed 8192-byte cap or a malformed request
 // line gets 400, a longer target 414 and a body over the cap 413; a client silent for the read time-out is
@@ -14,11 +15,13 @@
 #include <arpa/inet.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <httplib.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -36,6 +39,7 @@ constexpr std::string_view kTimeTarget = "/index.php?index=get_time";
 struct Options {
   std::string host = "127.0.0.1";
   int port = kDefaultPort;
+  bool untilInputEnds = false;
 };
 
 void Answer(httplib::Response& res, int status, const std::string& body) {
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
   app.add_option("--host", options.host, "IPv4 address to listen on (127.0.0.1 is this machine only)")
       ->type_name("ADDRESS")
       ->capture_default_str();
+  app.add_flag("--until-input-ends", options.untilInputEnds, "stop when standard input ends (the starter has gone)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -124,6 +129,17 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
+  if (options.untilInputEnds) {
+    // Ends like a stop signal, through the stopper; detached, as it may sit in read() to the end.
+    std::thread([] {
+      char buffer[64];
+      while (true) {
+        ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EINTR)) break;
+      }
+      kill(getpid(), SIGTERM);
+    }).detach();
+  }
   std::printf("listening on %s:%d\n", options.host.c_str(), port);
   std::fflush(stdout);
   bool ended = server.listen_after_bind();

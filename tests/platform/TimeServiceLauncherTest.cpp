@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "platform/HttpClient.h"
 #include "platform/TimeServiceLauncher.h"
@@ -61,6 +66,43 @@ TEST(TimeServiceLauncherTest, StartsTheServiceWhereNothingAnswersAndStopsItAtThe
     EXPECT_FALSE(second.running());
   }
   EXPECT_FALSE(AskTime(host).ok) << "the service outlived the game that started it";
+}
+
+// The window game starts the service on its content worker, which ends long before the game.
+TEST(TimeServiceLauncherTest, AServiceStartedOnAThreadThatEndsKeepsAnsweringUntilStopped) {
+  std::string host = "127.0.0.1:" + std::to_string(test_support::UnusedPort());
+  TimeServiceLauncher launcher;
+  TimeServiceLauncher::Outcome outcome = TimeServiceLauncher::Outcome::Failed;
+  std::thread([&] { outcome = launcher.StartIfNeeded(host, kTimeServer); }).join();
+  ASSERT_EQ(outcome, TimeServiceLauncher::Outcome::Started);
+  // Long enough for a death signal sent when the thread ended to have been taken.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  HttpResult answer = AskTime(host);
+  EXPECT_TRUE(answer.ok) << answer.error;
+  launcher.Stop();
+  EXPECT_FALSE(launcher.running());
+  EXPECT_FALSE(AskTime(host).ok) << "the service outlived Stop";
+}
+
+// A game that crashes never calls Stop; its service must not stay behind on the port.
+TEST(TimeServiceLauncherTest, TheServiceEndsWithAGameThatEndsWithoutStoppingIt) {
+  std::string host = "127.0.0.1:" + std::to_string(test_support::UnusedPort());
+  pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    auto* launcher = new TimeServiceLauncher;  // never destroyed: the process just ends
+    _exit(launcher->StartIfNeeded(host, kTimeServer) == TimeServiceLauncher::Outcome::Started ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(game, &status, 0), game);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the service did not start";
+  // It goes when it sees the pipe close; the bound only keeps a fault from hanging the test.
+  bool gone = false;
+  for (int tries = 0; tries < 100 && !gone; ++tries) {
+    gone = !AskTime(host).ok;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(gone) << "the service outlived the game that started it";
 }
 
 TEST(TimeServiceLauncherTest, StartsNothingForAnotherMachineOrWithoutAProgram) {
