@@ -392,6 +392,7 @@ int RunWindow(const WindowOptions& options) {
     Renderer::Stats r = renderer.stats();
     std::printf("art rasterised %llu times, text blocks rendered %llu times\n",
                 static_cast<unsigned long long>(r.rasterisations), static_cast<unsigned long long>(r.textRenders));
+    std::printf("scene at the end: %s\n", Scene::Current() ? Scene::Current()->name().c_str() : "none");
   }
   if (!options.placementPath.empty() && options.screenshotPath.empty()) {
     std::string error;

@@ -6,6 +6,9 @@ times, and prints the medians: exec to the first frame on screen, process CPU pe
 game's own update and draw per frame, heap allocations after warm-up (all, and the frame thread's
 apart from frames that wrote the save), what a frame submits (draws, texture switches, screens of
 pixels covered: stable where times are not), peak memory; and the headless game's peak memory.
+The runs: game_start is the normal start, its first 120 frames (the loading screen); game_played
+is the normal start played on through the loading screen into the game for --frames more, as a
+player runs it (its peak memory is the one to read); game_steady opens the Game scene itself.
 Wall-clock figures are noisy on a shared machine: read them with the load.
 
   bench/window-budget.py [--build build] [--runs 3] [--frames 600]
@@ -48,6 +51,8 @@ def figures(t0, out):
     if m: f["save_frame_allocations"], f["save_frames"] = int(m.group(1)), int(m.group(2))
     m = re.search(r"on other threads \(the save's worker, sound\): (\d+)", out)
     if m: f["other_thread_allocations"] = int(m.group(1))
+    m = re.search(r"^scene at the end: (\S+)", out, re.M)
+    if m: f["ended_in_game"] = 1.0 if m.group(1) == "Game" else 0.0
     return f
 
 
@@ -79,7 +84,7 @@ def main():
     time.sleep(1.0)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", ""))
     if not env["SDL_AUDIODRIVER"]: del env["SDL_AUDIODRIVER"]
-    results = {"floor": [], "game_start": [], "game_steady": []}
+    results = {"floor": [], "game_start": [], "game_played": [], "game_steady": []}
     try:
         data = maximal_data_dir(game, env)
         for _ in range(args.runs):
@@ -87,11 +92,17 @@ def main():
             start = tempfile.mkdtemp(prefix="window-budget-start-")
             shutil.copytree(data, start, dirs_exist_ok=True)
             results["game_start"].append(figures(*run([game, "--data-dir", start, "--frames", "120", "--stats"], env)))
+            played = tempfile.mkdtemp(prefix="window-budget-played-")
+            shutil.copytree(data, played, dirs_exist_ok=True)
+            # The loading screen holds the game back for two seconds, about 120 frames.
+            results["game_played"].append(
+                figures(*run([game, "--data-dir", played, "--frames", str(120 + args.frames), "--stats"], env)))
             steady = tempfile.mkdtemp(prefix="window-budget-steady-")
             shutil.copytree(data, steady, dirs_exist_ok=True)
             results["game_steady"].append(
                 figures(*run([game, "--scene", "Game", "--data-dir", steady, "--frames", str(args.frames), "--stats"], env)))
             shutil.rmtree(start, ignore_errors=True)
+            shutil.rmtree(played, ignore_errors=True)
             shutil.rmtree(steady, ignore_errors=True)
     finally:
         xvfb.terminate()
@@ -101,6 +112,8 @@ def main():
         keys = sorted({k for r in rows for k in r})
         med = {k: statistics.median([r[k] for r in rows if k in r]) for k in keys}
         print(name + ": " + ", ".join("%s %.2f" % (k, v) for k, v in med.items()))
+        if name == "game_played" and any(r.get("ended_in_game") != 1.0 for r in rows):
+            print("  (a game_played run did not reach the Game scene: its peak is not the player's)")
     # Headless peak memory: the maximal tower for 60 simulated seconds.
     d = tempfile.mkdtemp(prefix="window-budget-headless-")
     shutil.copytree(data, d, dirs_exist_ok=True)
