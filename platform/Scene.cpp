@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 static Scene* currentScene = nullptr;
@@ -13,7 +14,13 @@ static bool Runs(const Component* c) {
 Scene* Scene::Current() { return currentScene; }
 void Scene::SetCurrent(Scene* scene) { currentScene = scene; }
 
-Scene::Scene(std::string sceneName) : name_(std::move(sceneName)) {
+// Each scene counts its generations from its own base, far above what any scene reaches.
+static uint64_t NextGenerationBase() {
+  static std::atomic<uint64_t> scenes{0};
+  return (scenes.fetch_add(1) + 1) << 40;
+}
+
+Scene::Scene(std::string sceneName) : name_(std::move(sceneName)), generation_(NextGenerationBase()) {
   root_.reset(new GameObject(this, "<scene root>"));
 }
 

@@ -91,6 +91,9 @@ class Scene {
   double time() const { return time_; }
   float deltaTime() const { return static_cast<float>(deltaTime_); }
   uint64_t frameCount() const { return frame_; }
+  // Moves whenever a component is added or destroyed; no two scenes of a run share a value, so
+  // a cache keyed by it never mistakes a new scene for an old one at the same address.
+  uint64_t generation() const { return generation_; }
   RoutineScheduler& routines() { return routines_; }
   size_t componentCount() const { return liveComponents_; }
 
@@ -129,7 +132,7 @@ class Scene {
   int hold_ = 0;
   bool inFrame_ = false;
   bool startsWaiting_ = false;
-  uint64_t generation_ = 1;  // moves on every component added or destroyed
+  uint64_t generation_;  // moves on every component added or destroyed
   mutable std::unordered_map<std::type_index, TypeList> byType_;
   double time_ = 0;
   double deltaTime_ = 0;

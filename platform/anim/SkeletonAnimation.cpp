@@ -383,8 +383,13 @@ const AttachmentData* SkeletonAnimation::FindAttachment(int slot, const std::str
 void SkeletonAnimation::CollectParts(std::vector<DrawPart>& out) const {
   if (!data_) return;
   Posed();
-  const Affine2 object = ObjectMatrix();
-  const float z = transform() ? transform()->position().z : 0.f;
+  // One walk up the parents gives what ObjectMatrix's three reads give, to the same bits.
+  const Transform* t = transform();
+  const Transform::Pose pose = t ? t->WorldPose() : Transform::Pose{};
+  const Affine2 object = t ? Affine2::Make(pose.position.x, pose.position.y, pose.rotation,
+                                           pose.scale.x * scale.x * (flipX ? -1.f : 1.f), pose.scale.y * scale.y)
+                           : ObjectMatrix();
+  const float z = pose.position.z;
   for (size_t i = 0; i < data_->slots.size(); ++i) {
     if (!slotAttachments_[i]) continue;
     const SlotData& slot = data_->slots[i];
@@ -409,9 +414,17 @@ void SkeletonAnimation::CollectParts(std::vector<DrawPart>& out) const {
 
 bool SkeletonAnimation::MayBeOnScreen() const {
   const Camera* camera = Camera::main();
-  if (!camera || reach_ <= 0 || !transform()) return true;
+  if (!camera) return true;
+  return MayBeOnScreen(camera->transform()->position(), camera->pixelsPerUnit());
+}
+
+bool SkeletonAnimation::MayBeOnScreen(Vector3 cameraPosition, float pixelsPerUnit) const {
+  if (reach_ <= 0 || !transform()) return true;
   // Half again the reach: a clip may stretch the figure beyond what was last drawn.
-  float r = reach_ * 1.5f * camera->pixelsPerUnit();
-  Vector2 at = camera->WorldToScreen(transform()->position());
+  float r = reach_ * 1.5f * pixelsPerUnit;
+  Vector3 p = transform()->position();
+  // Camera::WorldToScreen's arithmetic.
+  Vector2 at{Canvas::kScreenWidth / 2 + (p.x - cameraPosition.x) * pixelsPerUnit,
+             Canvas::kScreenHeight / 2 - (p.y - cameraPosition.y) * pixelsPerUnit};
   return at.x + r >= 0 && at.x - r <= Canvas::kScreenWidth && at.y + r >= 0 && at.y - r <= Canvas::kScreenHeight;
 }

@@ -94,6 +94,8 @@ class SkeletonAnimation : public Component {
   // False when the figure is surely off the screen: the circle it reached when last drawn, with
   // room to move, lies outside the main camera's view. True before it was first drawn.
   bool MayBeOnScreen() const;
+  // The same, with the main camera's position and pixels per unit read once for every figure.
+  bool MayBeOnScreen(Vector3 cameraPosition, float pixelsPerUnit) const;
 
  private:
   struct Track {

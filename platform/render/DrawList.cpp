@@ -47,6 +47,12 @@ bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
 
 int Area(const SDL_Rect& r) { return r.w > 0 && r.h > 0 ? r.w * r.h : 0; }
 
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // The parts of p outside o, appended to out: at most four bands.
 void Subtract(const SDL_Rect& p, const SDL_Rect& o, std::vector<SDL_Rect>& out) {
   if (!Overlap(p, o)) {
@@ -179,6 +185,7 @@ void DrawList::FindHidden(float pixelScale) {
   // than rasterisers round by; other scales round clip rectangles and the viewport's place.
   const int margin = wholeScale ? 0 : 1 + static_cast<int>(std::ceil(2 / std::max(pixelScale, 0.01f)));
   solids_.clear();
+  solidsBox_ = {};
   pieces_.clear();
   for (size_t i = commands_.size(); i-- > 0;) {
     Command& c = commands_[i];
@@ -191,8 +198,9 @@ void DrawList::FindHidden(float pixelScale) {
     SDL_Rect whole = Outward(shown);
     cut_.assign(1, whole);
     bool cutAny = false;
-    for (const Rect& solid : solids_) {
-      SDL_Rect o = Inward(solid, margin);
+    // Most draws lie clear of every opaque area: one test against the box that holds them all.
+    for (size_t k = 0; k < solids_.size() && Overlap(whole, solidsBox_); ++k) {
+      const SDL_Rect& o = solids_[k].pixels;
       if (Area(o) <= 0 || !Overlap(whole, o)) continue;
       scratch_.clear();
       for (const SDL_Rect& p : cut_) Subtract(p, o, scratch_);
@@ -217,17 +225,28 @@ void DrawList::FindHidden(float pixelScale) {
       if (c.clipped) r = Intersect(r, ToRect(c.clip));
       if (r.width * r.height < kMinOccluderArea) continue;
       // Floors stacked one on another hide what is behind them as one rectangle.
+      bool merged = false;
       for (size_t j = 0; j < solids_.size();) {
-        if (Rect merged; Merge(solids_[j], r, merged)) {
-          r = merged;
+        if (Rect both; Merge(solids_[j].area, r, both)) {
+          r = both;
           solids_[j] = solids_.back();
           solids_.pop_back();
+          merged = true;
           j = 0;
         } else {
           ++j;
         }
       }
-      if (solids_.size() < kMaxOccluders) solids_.push_back(r);
+      if (solids_.size() < kMaxOccluders) {
+        // An area with no whole pixel inside hides nothing, but it still merges with others.
+        solids_.push_back({r, Inward(r, margin)});
+        merged = true;
+      }
+      if (merged) {
+        solidsBox_ = {};
+        for (const Solid& s : solids_)
+          if (Area(s.pixels) > 0) solidsBox_ = Area(solidsBox_) > 0 ? Union(solidsBox_, s.pixels) : s.pixels;
+      }
     }
   }
 }

@@ -74,7 +74,12 @@ class DrawList {
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  std::vector<Rect> solids_;  // opaque areas of the draws after the one being looked at
+  struct Solid {
+    Rect area;
+    SDL_Rect pixels;  // the whole pixels it surely covers (Inward, with the margin)
+  };
+  std::vector<Solid> solids_;  // opaque areas of the draws after the one being looked at
+  SDL_Rect solidsBox_{};       // holds every solid's pixels
   std::vector<SDL_Rect> pieces_, scratch_, cut_;
   bool clipped_ = false;
   SDL_Rect clip_{};

@@ -17,6 +17,7 @@
 #include "platform/render/TextCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasBounds.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSpace.h"
@@ -86,6 +87,7 @@ Renderer::Renderer(SDL_Renderer* renderer, std::string assetsDir)
       text_(std::make_unique<TextCache>(renderer)),
       scratch_(std::make_unique<Scratch>()),
       list_(std::make_unique<DrawList>()),
+      canvasBounds_(std::make_unique<CanvasBounds>()),
       visit_([this](Graphic* g, const Rect& rect, const Rect& clip) { DrawGraphic(*g, rect, clip); }) {
   // Glyph pages are about to be refilled: what was recorded with them is drawn first.
   text_->SetBeforeAtlasRefill([this] { Submit(); });
@@ -108,6 +110,11 @@ void Renderer::Draw(const Scene& scene) {
                     static_cast<int>(std::lround(Canvas::kScreenHeight * scale)));
   }
   camera_ = Camera::main();
+  // The camera stands still while a frame is drawn: read through its parents once.
+  if (camera_) {
+    cameraAt_ = camera_->transform()->position();
+    ppu_ = camera_->pixelsPerUnit();
+  }
 
   SDL_RenderSetClipRect(sdl_, nullptr);
   list_->SetClip(nullptr);
@@ -134,9 +141,13 @@ void Renderer::Draw(const Scene& scene) {
   CollectButtons(scene);
   CollectCanvases(scene, canvases_);
   for (Canvas* canvas : canvases_) {
+    CanvasMapping mapping(canvas);
+    // Most of a tall tower's floors are off the screen; their canvases are not walked.
+    if (canvasBounds_->SurelyOffScreen(canvas, mapping)) continue;
     canvasScale_ = CanvasScreenScale(canvas);
-    WalkCanvas(canvas, visit_);
+    WalkCanvas(canvas, mapping, visit_);
   }
+  canvasBounds_->EndFrame();
   SetClip({0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
   artKind_ = DrawKind::WorldArt;
   fillKind_ = DrawKind::WorldFill;
@@ -265,8 +276,10 @@ void Renderer::DrawSprite(const SpriteRenderer& s) {
 
 void Renderer::DrawWorldQuad(const WorldQuad& q) {
   if (!camera_ || q.color.a <= 0) return;
-  float ppu = camera_->pixelsPerUnit();
-  Vector2 at = camera_->WorldToScreen(q.position);
+  float ppu = ppu_;
+  // Camera::WorldToScreen's arithmetic.
+  Vector2 at{Canvas::kScreenWidth / 2 + (q.position.x - cameraAt_.x) * ppu,
+             Canvas::kScreenHeight / 2 - (q.position.y - cameraAt_.y) * ppu};
   float w = q.size.x * ppu, h = q.size.y * ppu;
   if (w <= 0 || h <= 0) return;
   // Flipping mirrors the picture about its pivot.
@@ -515,8 +528,6 @@ void Renderer::FillRoundedRect(const Rect& r, float radius, Color color, float a
 void Renderer::FillConvex(Color color) {
   auto& v = scratch_->vertices;
   auto& idx = scratch_->indices;
-  v.clear();
-  idx.clear();
   int n = static_cast<int>(points_.size());
   if (n < 3) {
     solidCount_ = 0;
@@ -525,29 +536,33 @@ void Renderer::FillConvex(Color color) {
   float half = 0.5f / pixelScale_;
   SDL_Color solid = ToSdl(color), clear = solid;
   clear.a = 0;
+  // Written in place: a frame fills dozens of panels of a hundred points each.
+  v.resize(2 * static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     Vector2 p = points_[i] - normals_[i] * half;
-    v.push_back({{p.x, p.y}, solid, {0, 0}});
+    v[i] = {{p.x, p.y}, solid, {0, 0}};
   }
   for (int i = 0; i < n; ++i) {
     Vector2 p = points_[i] + normals_[i] * half;
-    v.push_back({{p.x, p.y}, clear, {0, 0}});
+    v[n + i] = {{p.x, p.y}, clear, {0, 0}};
   }
   // The inside as a strip zigzagging between the two halves of the outline: a rounded
   // rectangle's body becomes two large triangles. A fan from the centre covered the same pixels
   // with thin wedges that a software rasteriser shades block by block, several times over.
+  idx.resize(3 * static_cast<size_t>(n - 2) + 6 * static_cast<size_t>(n));
+  int* out = idx.data();
   for (int i = 0, j = n - 1, step = 0; j - i > 1; ++step) {
     if (step % 2 == 0) {
-      idx.insert(idx.end(), {i, i + 1, j});
+      *out++ = i, *out++ = i + 1, *out++ = j;
       ++i;
     } else {
-      idx.insert(idx.end(), {i, j - 1, j});
+      *out++ = i, *out++ = j - 1, *out++ = j;
       --j;
     }
   }
   for (int i = 0; i < n; ++i) {
     int a = i, b = (i + 1) % n, oa = n + i, ob = n + (i + 1) % n;
-    idx.insert(idx.end(), {a, oa, ob, a, ob, b});
+    *out++ = a, *out++ = oa, *out++ = ob, *out++ = a, *out++ = ob, *out++ = b;
   }
   list_->Geometry(fillKind_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()),
                   solid_, solidCount_);

@@ -34,6 +34,7 @@ class SpriteRenderer;
 class SvgCache;
 struct PreparedArt;
 class DrawList;
+class CanvasBounds;
 
 class Renderer {
  public:
@@ -131,6 +132,8 @@ class Renderer {
   TextCache* laysOutFor_ = nullptr;  // borrowed: where a measuring pass lays texts out
   bool budgetFitted_ = false;  // the art's budget follows the pixel scale
   const Camera* camera_ = nullptr;
+  Vector3 cameraAt_;  // the camera's world position and pixels per unit, this frame
+  float ppu_ = 1;
   float canvasScale_ = 1;  // logical pixels per canvas unit of the canvas being drawn
   // The letterbox bars' colour: the background under the dimmers drawn in the last frame.
   Color letterbox_ = Color::Black();
@@ -140,6 +143,7 @@ class Renderer {
   DrawKind artKind_ = DrawKind::WorldArt;   // what a textured draw counts as now
   DrawKind fillKind_ = DrawKind::WorldFill;  // and an untextured one
   std::unique_ptr<DrawList> list_;  // the frame's draws, submitted at its end
+  std::unique_ptr<CanvasBounds> canvasBounds_;  // which world canvases need no walk
   Rect solid_[2];  // what the next FillConvex surely covers, when its caller knows
   int solidCount_ = 0;
   std::vector<WorldItem> worldItems_;  // in sequence

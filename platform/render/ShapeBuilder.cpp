@@ -5,10 +5,29 @@
 
 static constexpr float kPi = 3.14159265358979f;
 
+// The outward normal of step i of a corner's arc.
+static Vector2 ArcNormal(int corner, int i, int segments) {
+  float start = kPi + corner * kPi / 2;  // y-down, so increasing angles turn clockwise
+  float a = start + (kPi / 2) * static_cast<float>(i) / static_cast<float>(segments);
+  return {std::cos(a), std::sin(a)};
+}
+
+// The normals of every corner for each number of steps that panels use, worked out once: a
+// frame draws dozens of panels.
+static constexpr int kTabledSegments = 16;
+static const Vector2* TabledNormals(int segments) {
+  static const auto table = [] {
+    std::vector<std::vector<Vector2>> t(kTabledSegments + 1);
+    for (int s = 1; s <= kTabledSegments; ++s)
+      for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= s; ++i) t[s].push_back(ArcNormal(corner, i, s));
+    return t;
+  }();
+  return segments <= kTabledSegments ? table[segments].data() : nullptr;
+}
+
 void ShapeBuilder::RoundedRect(const Rect& r, float radius, int segments, std::vector<Vector2>& points,
                                std::vector<Vector2>& normals) {
-  points.clear();
-  normals.clear();
   float rad = std::clamp(radius, 0.f, std::min(r.width, r.height) / 2);
   segments = std::max(1, segments);
   // Corner centres clockwise on screen from the top-left; each arc starts where the last ended.
@@ -16,13 +35,16 @@ void ShapeBuilder::RoundedRect(const Rect& r, float radius, int segments, std::v
                               {r.x + r.width - rad, r.y + rad},
                               {r.x + r.width - rad, r.y + r.height - rad},
                               {r.x + rad, r.y + r.height - rad}};
+  const size_t perCorner = static_cast<size_t>(segments) + 1;
+  points.resize(4 * perCorner);
+  normals.resize(4 * perCorner);
+  const Vector2* tabled = TabledNormals(segments);
   for (int corner = 0; corner < 4; ++corner) {
-    float start = kPi + corner * kPi / 2;  // y-down, so increasing angles turn clockwise
     for (int i = 0; i <= segments; ++i) {
-      float a = start + (kPi / 2) * static_cast<float>(i) / static_cast<float>(segments);
-      Vector2 n{std::cos(a), std::sin(a)};
-      points.push_back(centres[corner] + n * rad);
-      normals.push_back(n);
+      size_t k = corner * perCorner + static_cast<size_t>(i);
+      Vector2 n = tabled ? tabled[k] : ArcNormal(corner, i, segments);
+      points[k] = centres[corner] + n * rad;
+      normals[k] = n;
     }
   }
 }

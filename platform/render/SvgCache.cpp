@@ -19,7 +19,10 @@
 #include "platform/render/SvgSize.h"
 
 SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
-    : renderer_(renderer), artDir_(std::move(assetsDir) + "/art/"), limits_(limits) {
+    : renderer_(renderer),
+      artDir_(std::move(assetsDir) + "/art/"),
+      limits_(limits),
+      recent_(std::make_unique<Recent[]>(kRecentSlots)) {
   if (!renderer_) return;  // a measuring cache keeps nothing
   // One spare entry per texture the limits allow, each with room for a name.
   spare_.reserve(limits_.maxTextures);
@@ -57,10 +60,23 @@ static int Quantize(int pixels) {
   return (pixels + step - 1) / step * step;
 }
 
+size_t SvgCache::RecentSlot(const char* name, int width, int height) {
+  auto h = reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull;
+  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(width)) << 32 | static_cast<uint32_t>(height)) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<size_t>(h >> 40) & (kRecentSlots - 1);
+}
+
 SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
   width = Quantize(width);
   height = Quantize(height);
+  Recent& recent = recent_[RecentSlot(name.data(), width, height)];
+  if (recent.epoch == epoch_ && recent.name == name.data() && recent.length == name.size() && recent.width == width &&
+      recent.height == height && recent.entry->first.name == name) {
+    recent.entry->second.lastUsed = frame_;
+    return recent.entry->second.raster;
+  }
   if (auto it = entries_.find(KeyView{name, width, height}); it != entries_.end()) {
+    recent = {name.data(), name.size(), width, height, epoch_, it};
     it->second.lastUsed = frame_;
     return it->second.raster;
   }
@@ -267,6 +283,7 @@ void SvgCache::Evict(Entries::iterator it) {
   bytes_ -= it->second.bytes;
   Entries::node_type node = entries_.extract(it);
   if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(node));
+  ++epoch_;
 }
 
 void SvgCache::Clear() {
@@ -274,6 +291,7 @@ void SvgCache::Clear() {
   prepared_.clear();
   while (!entries_.empty()) Evict(entries_.begin());
   bytes_ = 0;
+  ++epoch_;
 }
 
 void SvgCache::FitScreen(int pixelWidth, int pixelHeight) {

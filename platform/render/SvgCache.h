@@ -118,11 +118,26 @@ class SvgCache {
   using Entries = std::map<Key, Entry, KeyLess>;
   // Room for an asset name in a spare entry, so reusing the entry allocates nothing.
   static constexpr size_t kNameRoom = 48;
+  using EntryIt = Entries::iterator;
+  // Recent lookups by where the caller keeps its name: a draw asks for the same art from the
+  // same string frame after frame, and this finds it without walking the map's string keys.
+  // A hit still compares the name, since a string may change in place.
+  struct Recent {
+    const char* name = nullptr;
+    size_t length = 0;
+    int width = 0, height = 0;
+    uint64_t epoch = 0;  // entries_ iterators of an older epoch may be gone
+    EntryIt entry;
+  };
+  static constexpr size_t kRecentSlots = 1024;  // a power of two; a full tower asks for ~500
+  static size_t RecentSlot(const char* name, int width, int height);
 
   SDL_Renderer* renderer_;  // borrowed
   std::string artDir_;
   Limits limits_;
   Entries entries_;
+  std::unique_ptr<Recent[]> recent_;
+  uint64_t epoch_ = 1;  // moves whenever an entry is erased
   // Entries made ahead and those evicted: a new raster takes one instead of allocating.
   std::vector<Entries::node_type> spare_;
   Sources sources_;

@@ -41,6 +41,7 @@ CanvasMapping::CanvasMapping(const Canvas* canvas) : canvas_(canvas) {
     if (t->localRotation != 0) {
       float r = t->localRotation * Mathf::Deg2Rad;
       level = {t->localScale, t->localPosition, std::cos(r), std::sin(r), true};
+      turned_ = true;
     }
   }
 }
@@ -55,6 +56,8 @@ Vector3 CanvasMapping::ToWorld(Vector3 v) const {
   }
   return v;
 }
+
+bool CanvasMapping::KeepsBoxes() const { return world_ && shown_ && !deep_ && !turned_; }
 
 Rect CanvasMapping::ToScreen(const Rect& r) const {
   if (!world_) return {r.x, Canvas::kScreenHeight - (r.y + r.height), r.width, r.height};

@@ -15,6 +15,9 @@ class CanvasMapping {
  public:
   explicit CanvasMapping(const Canvas* canvas);
   Rect ToScreen(const Rect& canvasRect) const;
+  // A world canvas seen through the camera, neither turned nor deeper than kept: each axis maps
+  // on its own and in order, so a rectangle holding others maps to one holding theirs.
+  bool KeepsBoxes() const;
 
  private:
   struct Level {
@@ -26,7 +29,7 @@ class CanvasMapping {
   Vector3 ToWorld(Vector3 local) const;
 
   const Canvas* canvas_;
-  bool world_ = false, shown_ = true, deep_ = false;  // deep_: more levels than kept; mapped as before
+  bool world_ = false, shown_ = true, deep_ = false, turned_ = false;  // deep_: more levels than kept; mapped as before
   Level levels_[kMaxLevels];  // the canvas's transform first, then its parents'
   int levelCount_ = 0;
   float worldScale_ = 1, ppu_ = 1;

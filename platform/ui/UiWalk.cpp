@@ -103,8 +103,13 @@ void Walk(GameObject* o, Canvas* canvas, const CanvasMapping& mapping, const Rec
 }  // namespace
 
 void WalkCanvas(Canvas* canvas, const std::function<void(Graphic*, const Rect&, const Rect&)>& visit) {
-  Walk(canvas->gameObject(), canvas, CanvasMapping(canvas), nullptr, canvas->rect(),
-       Rect{0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight}, visit);
+  WalkCanvas(canvas, CanvasMapping(canvas), visit);
+}
+
+void WalkCanvas(Canvas* canvas, const CanvasMapping& mapping,
+                const std::function<void(Graphic*, const Rect&, const Rect&)>& visit) {
+  Walk(canvas->gameObject(), canvas, mapping, nullptr, canvas->rect(), Rect{0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight},
+       visit);
 }
 
 Graphic* HitTest(const Scene& scene, Vector2 p) {

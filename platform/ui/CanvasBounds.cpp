@@ -1,0 +1,134 @@
+#include "platform/ui/CanvasBounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSpace.h"
+
+namespace {
+
+// The screen is widened by this many logical pixels: mapping the holding rectangle rounds
+// differently from mapping each graphic's own.
+constexpr float kMargin = 1;
+
+bool SameRect(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+void ReadFields(const RectTransform& rt, Vector2 (&out)[5]) {
+  out[0] = rt.anchorMin;
+  out[1] = rt.anchorMax;
+  out[2] = rt.pivot;
+  out[3] = rt.anchoredPosition;
+  out[4] = rt.sizeDelta;
+}
+
+bool SameFields(const RectTransform& rt, const Vector2 (&was)[5]) {
+  Vector2 now[5];
+  ReadFields(rt, now);
+  for (int i = 0; i < 5; ++i)
+    if (now[i].x != was[i].x || now[i].y != was[i].y) return false;
+  return true;
+}
+
+}  // namespace
+
+bool CanvasBounds::SurelyOffScreen(const Canvas* canvas, const CanvasMapping& mapping) {
+  if (!mapping.KeepsBoxes()) return false;
+  Entry& e = entries_[canvas];
+  e.asked = true;
+  if (!Same(e) || e.nodes.empty() || e.nodes.front().object != canvas->gameObject()) Measure(canvas, e);
+  if (!e.any) return true;
+  if (e.unbounded) return false;
+  Rect r = mapping.ToScreen(e.bounds);
+  return r.x > Canvas::kScreenWidth + kMargin || r.x + r.width < -kMargin || r.y > Canvas::kScreenHeight + kMargin ||
+         r.y + r.height < -kMargin;
+}
+
+void CanvasBounds::EndFrame() {
+  std::erase_if(entries_, [](const auto& kv) { return !kv.second.asked; });
+  for (auto& [canvas, e] : entries_) e.asked = false;
+}
+
+// Parents come before their children in `nodes`, so each object is reached through its live
+// parent: an object that was destroyed is never read.
+bool CanvasBounds::Same(const Entry& e) {
+  if (e.nodes.empty()) return false;
+  const GameObject* root = e.nodes.front().object;
+  if (root->scene() != e.scene || e.scene->generation() != e.generation) return false;
+  for (size_t i = 0; i < e.nodes.size(); ++i) {
+    const Node& n = e.nodes[i];
+    if (i > 0) {
+      const GameObject* parent = e.nodes[n.parentNode].object;
+      if (n.childIndex >= parent->childCount() || parent->GetChild(n.childIndex) != n.object) return false;
+    }
+    if (n.object->childCount() != n.childCount) return false;
+    if (n.rt && !SameFields(*n.rt, n.fields)) return false;
+    if (n.own && !SameRect(n.own->rect(), n.ownRect)) return false;
+  }
+  return true;
+}
+
+void CanvasBounds::Measure(const Canvas* canvas, Entry& e) {
+  const GameObject* root = canvas->gameObject();
+  e.scene = root->scene();
+  e.generation = e.scene->generation();
+  e.nodes.clear();
+  e.any = false;
+  e.unbounded = false;
+  e.bounds = {};
+  Measure(root, 0, 0, canvas, nullptr, canvas->rect(), e);
+}
+
+// The walk's rectangles (UiWalk), over every object whether shown or not.
+void CanvasBounds::Measure(const GameObject* o, size_t parentNode, size_t childIndex, const Canvas* canvas,
+                           const Rect* parentRect, Rect canvasRect, Entry& e) {
+  const RectTransform* rt = nullptr;
+  const Canvas* own = nullptr;
+  bool graphics = false;
+  for (const auto& c : o->components()) {
+    if (c->destroyed()) continue;
+    switch (c->uiKind()) {
+      case Component::UiKind::RectTransform:
+        if (!rt) rt = static_cast<const RectTransform*>(c.get());
+        break;
+      case Component::UiKind::Canvas:
+        if (!own) own = static_cast<const Canvas*>(c.get());
+        break;
+      case Component::UiKind::Image:
+      case Component::UiKind::Text:
+      case Component::UiKind::OtherGraphic: graphics = true; break;
+      default: break;
+    }
+  }
+  Node& n = e.nodes.emplace_back();
+  n = {o, parentNode, childIndex, o->childCount(), rt, {}, own, own ? own->rect() : Rect{}};
+  if (rt) ReadFields(*rt, n.fields);
+  const size_t self = e.nodes.size() - 1;
+
+  Rect rect{};
+  if (rt) {
+    rect = o == canvas->gameObject() ? canvas->rect() : rt->RectIn(parentRect ? *parentRect : canvasRect);
+    if (graphics) {
+      // A rectangle of negative size still maps to a screen rectangle between its corners.
+      float x0 = std::min(rect.x, rect.x + rect.width), x1 = std::max(rect.x, rect.x + rect.width);
+      float y0 = std::min(rect.y, rect.y + rect.height), y1 = std::max(rect.y, rect.y + rect.height);
+      if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) e.unbounded = true;
+      if (e.any) {
+        x0 = std::min(x0, e.bounds.x);
+        y0 = std::min(y0, e.bounds.y);
+        x1 = std::max(x1, e.bounds.x + e.bounds.width);
+        y1 = std::max(y1, e.bounds.y + e.bounds.height);
+      }
+      e.bounds = {x0, y0, x1 - x0, y1 - y0};
+      e.any = true;
+    }
+  }
+  if (own) canvasRect = own->rect();
+  for (size_t i = 0; i < o->childCount(); ++i)
+    Measure(o->GetChild(i), self, i, canvas, rt ? &rect : nullptr, canvasRect, e);
+}
