@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  if (gameObject_) gameObject_->scene()->NoteRunChange();
   if (value && gameObject_) gameObject_->scene()->NoteActivation();
   if (!awoken_ || destroyed_) return;
   if (value && gameObject_->activeInHierarchy() && !enabledCalled_) {

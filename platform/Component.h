@@ -58,7 +58,8 @@ class Component {
   virtual void OnApplicationQuit() {}
 
   // The user-interface kinds that drawing and pointer hits look for in every object of a canvas,
-  // told without a cast per component.
+  // told without a cast per component. A class reports a kind only if it is (or derives from)
+  // the class the kind names; OtherGraphic is any other Graphic.
   enum class UiKind : uint8_t { None, RectTransform, Canvas, RectMask, Image, Text, OtherGraphic };
   virtual UiKind uiKind() const { return UiKind::None; }
 
@@ -68,6 +69,7 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class RoutineScheduler;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -80,8 +82,16 @@ class Component {
   size_t sceneIndex_ = 0;
   size_t updateIndex_ = 0;  // in the scene's update list, when updates_
   size_t lateIndex_ = 0;    // in the scene's late-update list, when lateUpdates_
+  uint32_t routineCount_ = 0;  // routines it owns that have not ended, in any scene
   std::shared_ptr<Component*> life_ = std::make_shared<Component*>(this);
 };
+
+// GetComponent<T> for a user-interface type asks each component's kind instead of doing a
+// dynamic_cast: layout and drawing look these types up every frame. A type opts in by
+// specialising this with `static bool Is(Component::UiKind)`, true for the kinds of T and its
+// subclasses, next to its class.
+template <class T>
+struct UiKindOf {};
 
 // A reference that turns null when the component is destroyed. Use it for anything that may go
 // away while others still point at it.

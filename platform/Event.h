@@ -61,25 +61,26 @@ class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
-  Event() : list_(std::make_shared<List>()) {}
+  Event() : list_(std::make_shared<List>()) { list_->live = &live_; }
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
+  // A raise under way keeps the list alive past the event; it must not count into freed memory.
+  ~Event() { list_->live = nullptr; }
 
   [[nodiscard]] Subscription Subscribe(Handler handler) {
     uint64_t id = ++list_->lastId;
     (list_->depth > 0 ? list_->added : list_->entries).push_back({id, std::move(handler), false});
+    ++live_;
     return Subscription(list_, id);
   }
   void Clear() {
     for (Entry& e : list_->entries) e.removed = true;
     list_->added.clear();
+    live_ = 0;
     list_->Compact();
   }
-  size_t Count() const {
-    size_t live = list_->added.size();
-    for (const Entry& e : list_->entries) live += !e.removed;
-    return live;
-  }
+  // Kept in the event itself: hundreds of figures ask every frame whether anyone listens.
+  size_t Count() const { return live_; }
 
   void Invoke(Args... args) {
     std::shared_ptr<List> list = list_;  // a callback may destroy this event's owner
@@ -101,11 +102,17 @@ class Event {
     std::vector<Entry> added;  // subscribed during a raise
     int depth = 0;
     uint64_t lastId = 0;
+    size_t* live = nullptr;  // the event's count of handlers not removed; null once it is gone
 
     void Remove(uint64_t id) override {
+      size_t gone = 0;
       for (Entry& e : entries)
-        if (e.id == id) e.removed = true;
-      std::erase_if(added, [id](const Entry& e) { return e.id == id; });
+        if (e.id == id && !e.removed) {
+          e.removed = true;
+          ++gone;
+        }
+      gone += std::erase_if(added, [id](const Entry& e) { return e.id == id; });
+      if (live) *live -= gone;
       Compact();
     }
     // Only between raises: removed entries go and those added during the raise join.
@@ -117,4 +124,5 @@ class Event {
     }
   };
   std::shared_ptr<List> list_;
+  size_t live_ = 0;
 };

@@ -35,6 +35,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::PropagateActive(bool active) {
   activeInHierarchy_ = active;
+  scene_->NoteRunChange();
   if (active) scene_->NoteActivation();
   // Index loops: OnEnable and OnDisable may add components or children to this very object.
   for (size_t i = 0; i < components_.size(); ++i) {

@@ -45,7 +45,7 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (T* t = As<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
@@ -60,7 +60,7 @@ class GameObject {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (T* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
   }
   template <class T>
@@ -92,6 +92,13 @@ class GameObject {
  private:
   friend class Scene;
   GameObject(Scene* scene, std::string name);
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (requires { UiKindOf<T>::Is(Component::UiKind::None); })
+      return UiKindOf<T>::Is(c->uiKind()) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
   void Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates);
   void PropagateActive(bool active);
   size_t SiblingsSize() const;

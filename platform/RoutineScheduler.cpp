@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+
+#include "platform/Component.h"
 
 void Routine::promise_type::unhandled_exception() noexcept {
   // Nothing may throw across the frame loop; a routine that does is a programming error.
@@ -12,6 +15,10 @@ void Routine::promise_type::unhandled_exception() noexcept {
 // Scene time accumulates a float step per frame, so due times compare with a tolerance far below
 // any frame length.
 static constexpr double kTimeEpsilon = 1e-7;
+static constexpr double kNextFrame = -std::numeric_limits<double>::infinity();
+static constexpr double kNever = std::numeric_limits<double>::infinity();
+
+static double DueAt(const Routine::promise_type& p) { return p.timedWait ? p.wakeAt : kNextFrame; }
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : entries_)
@@ -26,8 +33,9 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, double 
   p.scheduler = this;
   p.slot = slot;
   p.logicalTime = now;
-  entries_.push_back(Entry{h, owner, nextId_++, frame_, false});
+  entries_.push_back(Entry{h, owner, nextId_++, frame_, kNever, false});
   ++live_;
+  if (owner) ++owner->routineCount_;
   uint64_t id = entries_[slot].id;
   RunStep(slot, now);
   return entries_[slot].handle ? RoutineHandle{id} : RoutineHandle{};
@@ -45,7 +53,9 @@ void RoutineScheduler::RunStep(uint32_t slot, double) {
   if (h.done() || e.stopRequested) {
     e.stopRequested = false;
     Finish(slot);
+    return;
   }
+  e.dueAt = DueAt(h.promise());
 }
 
 void RoutineScheduler::Finish(uint32_t slot) {
@@ -57,6 +67,8 @@ void RoutineScheduler::Finish(uint32_t slot) {
   }
   e.handle.destroy();
   e.handle = {};
+  e.dueAt = kNever;
+  if (e.owner) --e.owner->routineCount_;
   e.owner = nullptr;
   --live_;
 }
@@ -68,6 +80,8 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+  // Asked for every component of every object hidden; most have never started a routine.
+  if (owner && owner->routineCount_ == 0) return;
   for (uint32_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].owner == owner && entries_[i].handle) Finish(i);
 }
@@ -87,10 +101,12 @@ void RoutineScheduler::Adopt(RoutineScheduler& from, const Component* owner, dou
     p.slot = static_cast<uint32_t>(entries_.size());
     p.wakeAt += timeShift;
     p.logicalTime += timeShift;
-    entries_.push_back(Entry{e.handle, e.owner, e.id, 0, false});  // frame 0: due from the first frame
+    // Frame 0: due from the first frame. The owner's count of routines goes with it unchanged.
+    entries_.push_back(Entry{e.handle, e.owner, e.id, 0, DueAt(p), false});
     ++live_;
     e.handle = {};
     e.owner = nullptr;
+    e.dueAt = kNever;
     --from.live_;
   }
 }
@@ -100,14 +116,9 @@ void RoutineScheduler::Resume(double now) {
   const size_t count = entries_.size();
   for (uint32_t i = 0; i < count; ++i) {
     Entry& e = entries_[i];
+    if (now + kTimeEpsilon < e.dueAt) continue;  // the common case: still waiting
     if (!e.handle || e.stopRequested || e.suspendedFrame >= frame) continue;
-    auto& p = e.handle.promise();
-    if (p.timedWait) {
-      if (now + kTimeEpsilon < p.wakeAt) continue;
-      p.logicalTime = p.wakeAt;
-    } else {
-      p.logicalTime = now;
-    }
+    e.handle.promise().logicalTime = e.dueAt == kNextFrame ? now : e.dueAt;
     RunStep(i, now);
   }
   // Keep the table short once many routines have ended; slots are renumbered.

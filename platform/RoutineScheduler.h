@@ -40,6 +40,10 @@ class RoutineScheduler {
     Component* owner = nullptr;
     uint64_t id = 0;
     uint64_t suspendedFrame = 0;  // frame in which the routine last suspended
+    // Scene time from which it may resume, copied from its frame when it suspends (minus
+    // infinity for the next frame, infinity once ended): hundreds of routines wait, and reading
+    // each one's frame every frame was a cache miss apiece.
+    double dueAt = 0;
     bool stopRequested = false;
   };
   void RunStep(uint32_t slot, double now);

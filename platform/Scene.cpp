@@ -140,6 +140,8 @@ void Scene::HandOverKeptObjects(Scene& next) {
 
 void Scene::MoveRegistrations(GameObject* object, Scene& next) {
   object->scene_ = &next;
+  NoteRunChange();
+  next.NoteRunChange();
   // Waits are counted on each scene's own clock; what is left of them stays the same.
   const double shift = next.time_ - time_;
   for (const auto& owned : object->components_) {
@@ -185,6 +187,7 @@ void Scene::TearDown(GameObject* object) {
     routines_.StopAll(c);
     c->destroyed_ = true;
     ++generation_;
+    NoteRunChange();
     components_[c->sceneIndex_] = nullptr;
     if (c->updates_) updaters_[c->updateIndex_] = nullptr;
     if (c->lateUpdates_) lateUpdaters_[c->lateIndex_] = nullptr;
@@ -240,6 +243,7 @@ void Scene::RunStarts() {
     if (c->destroyed_ || c->started_) continue;
     if (c->isActiveAndEnabled()) {
       c->started_ = true;
+      NoteRunChange();
       c->Start();
     } else {
       pendingStart_.push_back(c);
@@ -261,20 +265,34 @@ void Scene::Step(double dt) {
   // only after a wake or an activation.
   if (startsWaiting_) RunStarts();
 
-  // Components created during this frame are appended past `count` and first run next frame.
-  const size_t count = updaters_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updaters_[i];
-    if (Runs(c)) c->Update(fdt);
-  }
+  RunPhase(updaters_, running_, &Component::Update, &Component::updateIndex_, fdt);
   routines_.Resume(time_);
-  const size_t lateCount = lateUpdaters_.size();
-  for (size_t i = 0; i < lateCount; ++i) {
-    Component* c = lateUpdaters_[i];
-    if (Runs(c)) c->LateUpdate(fdt);
-  }
+  RunPhase(lateUpdaters_, lateRunning_, &Component::LateUpdate, &Component::lateIndex_, fdt);
   FlushDestroys();
   inFrame_ = false;
+}
+
+void Scene::RunPhase(const std::vector<Component*>& all, RunList& running, void (Component::*call)(float),
+                     size_t Component::*index, float dt) {
+  // Components created during this phase are appended past `count` and first run next frame.
+  const size_t count = all.size();
+  if (running.activity != activity_) {
+    running.activity = activity_;
+    running.items.clear();
+    for (size_t i = 0; i < count; ++i)
+      if (Runs(all[i])) running.items.push_back(all[i]);
+  }
+  const uint64_t seen = activity_;
+  for (size_t i = 0; i < running.items.size(); ++i) {
+    Component* c = running.items[i];
+    if (Runs(c)) (c->*call)(dt);
+    if (activity_ == seen) continue;
+    // Something was shown, hidden, started or destroyed: the rest of the phase asks every
+    // component after this one, as if there were no list.
+    for (size_t j = c->*index + 1; j < count; ++j)
+      if (Component* d = all[j]; Runs(d)) (d->*call)(dt);
+    return;
+  }
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

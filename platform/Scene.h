@@ -114,6 +114,18 @@ class Scene {
   };
   // Something was woken, activated or enabled: a waiting Start may be due.
   void NoteActivation() { startsWaiting_ = true; }
+  // Something may have begun or stopped running (started, enabled or disabled, shown or hidden,
+  // destroyed, moved between scenes): the lists of what runs are made again.
+  void NoteRunChange() { ++activity_; }
+  // Of a phase's components, those that ran when the list was made, in creation order: most of a
+  // tower's updaters (spare figures, closed popups) are hidden, and asking each of them every
+  // frame was most of a frame.
+  struct RunList {
+    uint64_t activity = 0;
+    std::vector<Component*> items;
+  };
+  void RunPhase(const std::vector<Component*>& all, RunList& running, void (Component::*call)(float),
+                size_t Component::*index, float dt);
 
   std::string name_;
   std::unique_ptr<GameObject> root_;
@@ -122,6 +134,9 @@ class Scene {
   // where destroyed.
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
+  RunList running_;
+  RunList lateRunning_;
+  uint64_t activity_ = 1;
   std::vector<Component*> pendingWake_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startScratch_;

@@ -104,7 +104,11 @@ void LegacyAnimation::SetSubtreeAlpha(float alpha) {
   scratch_.clear();
   gameObject()->GetComponentsInChildren<Component>(scratch_, true);
   for (Component* c : scratch_) {
-    if (auto* g = dynamic_cast<Graphic*>(c)) g->color.a = alpha;
-    else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) s->color.a = alpha;
+    Component::UiKind kind = c->uiKind();
+    if (UiKindOf<Graphic>::Is(kind)) {
+      static_cast<Graphic*>(c)->color.a = alpha;
+    } else if (kind == Component::UiKind::None) {
+      if (auto* s = dynamic_cast<SpriteRenderer*>(c)) s->color.a = alpha;
+    }
   }
 }

@@ -26,3 +26,8 @@ class Canvas : public Component {
     return {-worldSize.x / 2, -worldSize.y / 2, worldSize.x, worldSize.y};
   }
 };
+
+template <>
+struct UiKindOf<Canvas> {
+  static bool Is(Component::UiKind k) { return k == Component::UiKind::Canvas; }
+};

@@ -15,3 +15,10 @@ class Graphic : public Component {
 
   UiKind uiKind() const override { return UiKind::OtherGraphic; }
 };
+
+template <>
+struct UiKindOf<Graphic> {
+  static bool Is(Component::UiKind k) {
+    return k == Component::UiKind::Image || k == Component::UiKind::Text || k == Component::UiKind::OtherGraphic;
+  }
+};

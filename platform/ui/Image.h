@@ -16,3 +16,8 @@ class Image : public Graphic {
 
   UiKind uiKind() const override { return UiKind::Image; }
 };
+
+template <>
+struct UiKindOf<Image> {
+  static bool Is(Component::UiKind k) { return k == Component::UiKind::Image; }
+};

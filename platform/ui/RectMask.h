@@ -8,3 +8,8 @@ class RectMask : public Component {
  public:
   UiKind uiKind() const override { return UiKind::RectMask; }
 };
+
+template <>
+struct UiKindOf<RectMask> {
+  static bool Is(Component::UiKind k) { return k == Component::UiKind::RectMask; }
+};

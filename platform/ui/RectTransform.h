@@ -39,3 +39,8 @@ class RectTransform : public Component {
     sizeDelta = {-2 * margin, -2 * margin};
   }
 };
+
+template <>
+struct UiKindOf<RectTransform> {
+  static bool Is(Component::UiKind k) { return k == Component::UiKind::RectTransform; }
+};

@@ -24,3 +24,8 @@ class Text : public Graphic {
 
   UiKind uiKind() const override { return UiKind::Text; }
 };
+
+template <>
+struct UiKindOf<Text> {
+  static bool Is(Component::UiKind k) { return k == Component::UiKind::Text; }
+};

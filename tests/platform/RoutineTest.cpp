@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -112,6 +113,33 @@ TEST_F(RoutineTest, StoppedWhenTheObjectIsDeactivatedOrDestroyed) {
   scene.Destroy(ticker->gameObject());
   Run(3);
   EXPECT_EQ(scene.routines().Count(), 0u);
+}
+
+// Hiding skips components that own no routine, so the scheduler keeps a count per owner: after
+// any mix of routines ending on their own, stopped by handle or stopping themselves, hiding must
+// still stop every one left.
+TEST_F(RoutineTest, HidingStopsWhateverRoutinesAreLeftAfterOthersEnded) {
+  struct Case {
+    const char* name;
+    std::function<void(Ticker*)> endOne;
+  };
+  const Case cases[] = {
+      {"one ran to its end", [](Ticker* t) { t->StartCoroutine(t->Every(kDt, 1)); }},
+      {"one stopped by handle", [](Ticker* t) { t->StopCoroutine(t->StartCoroutine(t->Frames())); }},
+      {"one stopped itself", [](Ticker* t) { t->self = t->StartCoroutine(t->StopsItself()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* t = scene.CreateGameObject("t")->AddComponent<Ticker>();
+    c.endOne(t);
+    Run(3);
+    t->StartCoroutine(t->Frames());
+    t->StartCoroutine(t->Every(10, 1));
+    t->gameObject()->SetActive(false);
+    EXPECT_EQ(scene.routines().Count(), 0u);
+    scene.Destroy(t->gameObject());
+    Run(1);
+  }
 }
 
 TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {

@@ -123,6 +123,20 @@ TEST_F(SceneChangeTest, AKeptObjectMovesIntoTheNextSceneWithItsStateAndItsWaits)
   EXPECT_EQ(calls, std::vector<std::string>{"Ads.OnDestroy in KeepNext"});
 }
 
+// Its routines belong to it in the scene that now holds it: hiding it there stops them.
+TEST_F(SceneChangeTest, HidingAKeptObjectInTheNextSceneStopsItsRoutines) {
+  ASSERT_TRUE(SceneManager::LoadNow("KeepFirst"));
+  Run(1);
+  Service* service = Scene::Current()->FindObjectOfType<Service>();
+  ASSERT_NE(service, nullptr);
+  SceneManager::LoadScene("KeepNext");
+  Run(1);
+  ASSERT_TRUE(service->IsRunning(service->longWait));
+  service->gameObject()->SetActive(false);
+  EXPECT_FALSE(service->IsRunning(service->longWait));
+  EXPECT_EQ(Scene::Current()->routines().Count(), 0u);
+}
+
 // A kept object goes on being updated every frame in the scene that now holds it, once a frame.
 TEST_F(SceneChangeTest, AKeptObjectIsUpdatedByTheSceneThatHoldsIt) {
   ASSERT_TRUE(SceneManager::LoadNow("KeepTicker"));

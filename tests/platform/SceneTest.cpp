@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Singleton.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -123,6 +131,88 @@ TEST_F(SceneTest, UpdatesRunInCreationOrderAcrossDestroys) {
   for (int i = 100; i < 120; i += 2) expected.push_back(std::to_string(i) + ".LateUpdate");
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(scene.componentCount(), 30u);
+}
+
+// The scene walks only what ran when it last looked; a component shown, hidden, enabled,
+// disabled or destroyed by another's Update must still run, or not, in that very frame as if
+// every component were asked in turn, in both phases.
+TEST_F(SceneTest, AChangeMadeDuringAFrameCountsForTheRestOfThatFrame) {
+  struct Changer : Component {
+    std::function<void()> change;
+    void Update(float) override {
+      if (change) std::exchange(change, nullptr)();
+    }
+  };
+  struct Case {
+    const char* name;
+    bool targetFirst;  // the target is created (and so updated) before the changer
+    std::function<void(Recorder*)> before;  // done frames ahead
+    std::function<void(Recorder*)> change;
+    std::vector<std::string> expected;
+  };
+  auto hide = [](Recorder* r) { r->gameObject()->SetActive(false); };
+  auto show = [](Recorder* r) { r->gameObject()->SetActive(true); };
+  auto disable = [](Recorder* r) { r->SetEnabled(false); };
+  auto enable = [](Recorder* r) { r->SetEnabled(true); };
+  auto destroy = [](Recorder* r) { r->scene()->Destroy(r->gameObject()); };
+  const Case cases[] = {
+      {"hidden", false, nullptr, hide, {"t.OnDisable", "u.Update", "u.LateUpdate"}},
+      {"shown", false, hide, show, {"t.OnEnable", "t.Update", "u.Update", "t.LateUpdate", "u.LateUpdate"}},
+      {"disabled", false, nullptr, disable, {"t.OnDisable", "u.Update", "u.LateUpdate"}},
+      {"enabled", false, disable, enable, {"t.OnEnable", "t.Update", "u.Update", "t.LateUpdate", "u.LateUpdate"}},
+      {"destroyed", false, nullptr, destroy,
+       {"t.Update", "u.Update", "t.LateUpdate", "u.LateUpdate", "t.OnDisable", "t.OnDestroy"}},
+      {"hidden after its Update", true, nullptr, hide, {"t.Update", "t.OnDisable", "u.Update", "u.LateUpdate"}},
+      {"shown after its turn", true, hide, show, {"t.OnEnable", "u.Update", "t.LateUpdate", "u.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene local{"case"};
+    Scene::SetCurrent(&local);
+    Recorder* target = nullptr;
+    if (c.targetFirst) target = local.CreateGameObject("t")->AddComponent<Recorder>("t");
+    auto* changer = local.CreateGameObject("changer")->AddComponent<Changer>();
+    if (!c.targetFirst) target = local.CreateGameObject("t")->AddComponent<Recorder>("t");
+    local.CreateGameObject("u")->AddComponent<Recorder>("u");
+    local.Step(0.1);
+    if (c.before) c.before(target);
+    local.Step(0.1);
+    local.Step(0.1);
+    calls.clear();
+    changer->change = [&] { c.change(target); };
+    local.Step(0.1);
+    EXPECT_EQ(calls, c.expected);
+    Scene::SetCurrent(&scene);
+  }
+}
+
+// Layout and drawing look user-interface types up by their kind instead of a cast: each lookup
+// must still find exactly the components of that type, subclasses included.
+TEST_F(SceneTest, UiComponentsAreFoundByTheirOwnType) {
+  struct Swatch : Graphic {};  // a graphic that is neither an image nor a text
+  GameObject* o = scene.CreateGameObject("o");
+  auto* rect = o->AddComponent<RectTransform>();
+  auto* swatch = o->AddComponent<Swatch>();
+  auto* text = o->AddComponent<Text>();
+  GameObject* child = scene.CreateGameObject("child", o);
+  auto* image = child->AddComponent<Image>();
+  auto* mask = child->AddComponent<RectMask>();
+  EXPECT_EQ(o->GetComponent<RectTransform>(), rect);
+  EXPECT_EQ(o->GetComponent<Graphic>(), swatch);
+  EXPECT_EQ(o->GetComponent<Text>(), text);
+  EXPECT_EQ(o->GetComponent<Image>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Canvas>(), nullptr);
+  EXPECT_EQ(o->GetComponent<RectMask>(), nullptr);
+  EXPECT_EQ(child->GetComponent<Image>(), image);
+  EXPECT_EQ(child->GetComponent<RectMask>(), mask);
+  EXPECT_EQ(child->GetComponent<Graphic>(), image);
+  EXPECT_EQ(child->GetComponent<RectTransform>(), nullptr);
+  std::vector<Graphic*> graphics;
+  o->GetComponentsInChildren<Graphic>(graphics);
+  EXPECT_EQ(graphics, (std::vector<Graphic*>{swatch, text, image}));
+  auto* canvas = child->AddComponent<Canvas>();
+  EXPECT_EQ(child->GetComponentInParent<Canvas>(), canvas);
+  EXPECT_EQ(o->GetComponentInParent<Canvas>(), nullptr);
 }
 
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
@@ -247,6 +337,50 @@ TEST(EventTest, ASubscriptionThatEndsStopsItsHandler) {
     EXPECT_EQ(otherRuns, 2);
     EXPECT_EQ(e.Count(), 2u);
   }
+}
+
+// The count of handlers is kept beside the list, so every way into and out of the list must
+// move it: late subscriptions, ends during a raise, a clear, ends after a clear.
+TEST(EventTest, TheCountFollowsEveryWayAHandlerComesAndGoes) {
+  Event<> e;
+  std::vector<Subscription> kept;
+  std::optional<Subscription> late;
+  kept.push_back(e.Subscribe([&] {
+    if (!late) late.emplace(e.Subscribe([] {}));  // joins after this raise
+    EXPECT_EQ(e.Count(), 3u);
+    late->Reset();  // and leaves before it ever ran
+    kept[1].Reset();
+    kept[1].Reset();  // twice is once
+    EXPECT_EQ(e.Count(), 1u);
+  }));
+  kept.push_back(e.Subscribe([] {}));
+  EXPECT_EQ(e.Count(), 2u);
+  e.Invoke();
+  EXPECT_EQ(e.Count(), 1u);
+  kept.push_back(e.Subscribe([] {}));
+  e.Clear();
+  EXPECT_EQ(e.Count(), 0u);
+  kept.clear();  // ends of subscriptions a clear already removed
+  EXPECT_EQ(e.Count(), 0u);
+  Subscription again = e.Subscribe([] {});
+  EXPECT_EQ(e.Count(), 1u);
+}
+
+// A handler may destroy the event it is raised by (its owner goes) and end subscriptions after
+// that, in the same raise; those ends must not count into the destroyed event.
+TEST(EventTest, AnEventDestroyedDuringItsRaiseIsLeftAlone) {
+  auto owned = std::make_unique<Event<>>();
+  std::vector<Subscription> kept;
+  int laterRuns = 0;
+  kept.push_back(owned->Subscribe([&] {
+    owned.reset();
+    kept[1].Reset();
+  }));
+  kept.push_back(owned->Subscribe([&] { ++laterRuns; }));
+  owned->Invoke();
+  EXPECT_EQ(owned, nullptr);
+  EXPECT_EQ(laterRuns, 0);
+  kept.clear();
 }
 
 TEST(EventTest, AnEventGoneFirstLeavesItsSubscriptionsHarmless) {
