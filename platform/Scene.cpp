@@ -265,15 +265,15 @@ void Scene::Step(double dt) {
   // only after a wake or an activation.
   if (startsWaiting_) RunStarts();
 
-  RunPhase(updaters_, running_, &Component::Update, &Component::updateIndex_, fdt);
+  RunPhase(updaters_, running_, &Component::updateIndex_, [fdt](Component* c) { c->Update(fdt); });
   routines_.Resume(time_);
-  RunPhase(lateUpdaters_, lateRunning_, &Component::LateUpdate, &Component::lateIndex_, fdt);
+  RunPhase(lateUpdaters_, lateRunning_, &Component::lateIndex_, [fdt](Component* c) { c->LateUpdate(fdt); });
   FlushDestroys();
   inFrame_ = false;
 }
 
-void Scene::RunPhase(const std::vector<Component*>& all, RunList& running, void (Component::*call)(float),
-                     size_t Component::*index, float dt) {
+template <class Call>
+void Scene::RunPhase(const std::vector<Component*>& all, RunList& running, size_t Component::*index, Call call) {
   // Components created during this phase are appended past `count` and first run next frame.
   const size_t count = all.size();
   if (running.activity != activity_) {
@@ -282,15 +282,19 @@ void Scene::RunPhase(const std::vector<Component*>& all, RunList& running, void 
     for (size_t i = 0; i < count; ++i)
       if (Runs(all[i])) running.items.push_back(all[i]);
   }
+  // While nothing changed, everything on the list still runs: each change moves activity_.
   const uint64_t seen = activity_;
-  for (size_t i = 0; i < running.items.size(); ++i) {
-    Component* c = running.items[i];
-    if (Runs(c)) (c->*call)(dt);
+  Component* const* items = running.items.data();
+  const size_t n = running.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = items[i];
+    assert(Runs(c));
+    call(c);
     if (activity_ == seen) continue;
     // Something was shown, hidden, started or destroyed: the rest of the phase asks every
     // component after this one, as if there were no list.
     for (size_t j = c->*index + 1; j < count; ++j)
-      if (Component* d = all[j]; Runs(d)) (d->*call)(dt);
+      if (Component* d = all[j]; Runs(d)) call(d);
     return;
   }
 }

@@ -124,8 +124,8 @@ class Scene {
     uint64_t activity = 0;
     std::vector<Component*> items;
   };
-  void RunPhase(const std::vector<Component*>& all, RunList& running, void (Component::*call)(float),
-                size_t Component::*index, float dt);
+  template <class Call>
+  void RunPhase(const std::vector<Component*>& all, RunList& running, size_t Component::*index, Call call);
 
   std::string name_;
   std::unique_ptr<GameObject> root_;
