@@ -360,12 +360,17 @@ int RunWindow(const WindowOptions& options) {
     Engine::Frame(dt);
     // A frame that shows a scene for the first time draws most of its art new: it is
     // rasterised on several threads at once before the frame draws it.
+    bool sceneChanged = false;
     if (Scene* scene = Scene::Current(); scene && scene != shown) {
       renderer.PrepareArt(*scene, rasterThreads);
+      sceneChanged = shown != nullptr;
       shown = scene;
     }
     meter.Mark(FrameStats::Phase::Update);
     if (Scene* scene = Scene::Current()) renderer.Draw(*scene);
+    // Little of the old scene's art comes back: it goes before the driver renders the new
+    // scene's first frame, the moment the driver takes the most memory.
+    if (sceneChanged) renderer.LetGoOfUndrawnArt();
     if (overlay) renderer.DrawOverlay(meter.OverlayText());
     meter.Mark(FrameStats::Phase::Draw);
     meter.AddDraws(renderer.lastFrameCounts(), CanvasPixels(sdl.renderer));

@@ -90,6 +90,11 @@ int main(int argc, char** argv) {
   // Large blocks come from the heap instead, and the heap keeps what it has.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // One heap for every thread. Workers (the content loader, the art rasterisers) would each get
+  // a heap of their own, which keeps what they freed where the frame thread and the driver
+  // cannot reuse it: a few megabytes more at the peak. They allocate little at once in play, so
+  // sharing the heap's lock costs nothing measurable.
+  mallopt(M_ARENA_MAX, 1);
   Options options;
   std::string error;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -210,6 +210,8 @@ void Renderer::PrepareArt(const Scene& scene, int threads) {
 
 void Renderer::AdoptArt(std::unique_ptr<PreparedArt> art) { svg_->Adopt(std::move(art)); }
 
+void Renderer::LetGoOfUndrawnArt() { svg_->LetGoOfUndrawn(); }
+
 void Renderer::ReleaseTextures() {
   svg_->Clear();
   text_->Clear();

@@ -69,6 +69,8 @@ class Renderer {
   void AdoptArt(std::unique_ptr<PreparedArt> art);
   // Forgets every cached texture; call it when SDL reports that the render device was reset.
   void ReleaseTextures();
+  // Lets go of the art the last frame did not draw; after the first frame of a new scene.
+  void LetGoOfUndrawnArt();
 
   struct Stats {
     size_t svgTextures = 0;

@@ -294,6 +294,15 @@ void SvgCache::Clear() {
   ++epoch_;
 }
 
+void SvgCache::LetGoOfUndrawn() {
+  // EndFrame has moved on a frame: what the last frame drew was used at frame_ - 1.
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (it->second.lastUsed + 1 < frame_) Evict(it);
+    it = next;
+  }
+}
+
 void SvgCache::FitScreen(int pixelWidth, int pixelHeight) {
   limits_.maxBytes = static_cast<size_t>(std::max(pixelWidth, 1)) * static_cast<size_t>(std::max(pixelHeight, 1)) * 4 *
                      kScreensOfArt;

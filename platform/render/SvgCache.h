@@ -66,6 +66,10 @@ class SvgCache {
   void NoteOnlyMissingFrom(const SvgCache* held) { held_ = held; }
   // Drops every texture (the render device was reset and they are gone).
   void Clear();
+  // Drops the textures the frame just ended did not draw (a new scene's first frame: little of
+  // the old scene's art comes back, and holding both would add to the memory the driver takes
+  // when it renders the frame).
+  void LetGoOfUndrawn();
 
   size_t textureCount() const { return entries_.size(); }
   size_t textureBytes() const { return bytes_; }

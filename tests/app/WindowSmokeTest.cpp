@@ -653,6 +653,32 @@ TEST_F(RendererTest, ArtOffTheScreenIsLetGoPastAFewScreens) {
   EXPECT_LT(renderer_->stats().svgTextures, 8u);
 }
 
+// A new scene's first frame lets go of the art it did not draw, and only of that.
+TEST_F(RendererTest, ArtTheLastFrameDidNotDrawIsLetGoOnRequest) {
+  std::ofstream(assets_ / "art/test/disc.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'><ellipse cx='20' cy='10' rx='19' ry='9' "
+         "fill='#40c0ff'/></svg>";
+  GameObject* canvas = Canvas();
+  Image* old = Panel(canvas, 0, 0, 200, 100, Color::White());
+  old->sprite = "test/disc";
+  Image* kept = Panel(canvas, 0, 300, 100, 100, Color::White());
+  kept->sprite = "test/white";
+  Draw();
+  ASSERT_EQ(renderer_->stats().svgTextures, 2u);
+  old->gameObject()->SetActive(false);  // the next scene does not show it
+  Image* fresh = Panel(canvas, 0, 600, 80, 40, Color::White());
+  fresh->sprite = "test/disc";
+  Draw();
+  renderer_->LetGoOfUndrawnArt();
+  EXPECT_EQ(renderer_->stats().svgTextures, 2u) << "the frame drew two pictures";
+  uint64_t made = renderer_->stats().rasterisations;
+  Draw();
+  EXPECT_EQ(renderer_->stats().rasterisations, made) << "what the frame drew was kept";
+  old->gameObject()->SetActive(true);
+  Draw();
+  EXPECT_EQ(renderer_->stats().rasterisations, made + 1) << "the picture not drawn was let go";
+}
+
 // Art prepared ahead (the first frame's, made on worker threads) draws exactly what the frame
 // would have drawn by itself; what the frame does not draw of it is let go, and art the
 // renderer already holds is not made again.
