@@ -16,7 +16,7 @@ constexpr int kPadding = 1;  // transparent pixels between glyphs, so filtering 
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, Mode mode) : renderer_(renderer), mode_(mode) {
   slots_.resize(2 * (kMaxPixelSize + 1));
   if (TTF_Init() != 0) {
     Log::Error("text is not drawn: SDL_ttf could not start: ", TTF_GetError());
@@ -119,7 +119,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(Face face, int pixelSize, bool outline
 
 GlyphAtlas::Glyph GlyphAtlas::Rasterise(Face face, int pixelSize, bool outlined, char32_t codepoint) {
   int f = static_cast<int>(face);
-  if (!renderer_ || !fonts_[f]) return {};
+  if ((!renderer_ && !staging()) || !fonts_[f]) return {};
   TTF_Font* font = outlined ? Sized(outlined_[f], outlinedSize_[f], pixelSize) : Sized(fonts_[f], fontSize_[f], pixelSize);
   if (outlined && TTF_GetFontOutline(font) != OutlinePixels(pixelSize)) TTF_SetFontOutline(font, OutlinePixels(pixelSize));
   SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
@@ -190,6 +190,7 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
 }
 
 SDL_Texture* GlyphAtlas::MakeTexture(int height) {
+  if (staging()) return nullptr;  // the page stays in its CPU copy until a renderer comes
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, height);
   if (!texture) {
@@ -204,7 +205,7 @@ SDL_Texture* GlyphAtlas::MakeTexture(int height) {
 bool GlyphAtlas::AddPage() {
   int height = pages_.empty() ? kFirstPageHeight : kPageSize;
   SDL_Texture* texture = MakeTexture(height);
-  if (!texture) return false;
+  if (!texture && !staging()) return false;
   pages_.push_back(Sheet{texture, height});
   return true;
 }
@@ -212,6 +213,12 @@ bool GlyphAtlas::AddPage() {
 // The last page becomes a full page: its rows so far go into a new texture, and the glyphs handed
 // out are laid out again against the new height (they keep their places and pictures).
 bool GlyphAtlas::GrowPage() {
+  if (staging()) {
+    // Nothing is uploaded while staging: the rows are all held, and go up when attached.
+    pages_.back().height = kPageSize;
+    ++generation_;
+    return true;
+  }
   SDL_Texture* texture = MakeTexture(kPageSize);
   if (!texture) return false;
   if (beforeRefill) beforeRefill();  // the queued draws still use the small texture
@@ -249,7 +256,21 @@ void GlyphAtlas::Stage(int page, int x, int y, int width, int height, const uint
   }
 }
 
+void GlyphAtlas::AttachRenderer(SDL_Renderer* renderer) {
+  if (renderer_ || !renderer) return;
+  renderer_ = renderer;
+  for (Sheet& p : pages_) {
+    p.texture = MakeTexture(p.height);
+    if (!p.texture) {
+      // Without its texture a page cannot draw: start over, and rasterise again as texts ask.
+      Clear();
+      return;
+    }
+  }
+}
+
 void GlyphAtlas::Upload() {
+  if (!renderer_) return;  // staging: the pages wait in their CPU copies
   for (size_t i = 0; i < pages_.size(); ++i) {
     Sheet& p = pages_[i];
     if (p.dirtyTop != p.dirtyBottom) {

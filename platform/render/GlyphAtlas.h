@@ -2,7 +2,9 @@
 // The DejaVu faces through SDL_ttf: glyph metrics per face and pixel size, and glyphs rasterised
 // once (white, so a vertex colour tints them) into shared atlas textures. A string laid out from
 // these metrics measures and draws exactly as SDL_ttf renders it whole: advances without kerning,
-// each glyph's picture where SDL_ttf puts it in a line. Without a renderer only metrics work.
+// each glyph's picture where SDL_ttf puts it in a line. Without a renderer only metrics work,
+// unless the atlas stages: then glyphs are rasterised into its pages' CPU copies, off the render
+// thread, and go up as textures once a renderer is attached.
 
 #include <array>
 #include <cstdint>
@@ -40,7 +42,9 @@ class GlyphAtlas {
   static constexpr int kFirstPageHeight = 256;
   static constexpr int kMaxPages = 6;
 
-  explicit GlyphAtlas(SDL_Renderer* renderer);
+  enum class Mode { Draw, Stage };
+  // Draw with a renderer; without one, Draw gives metrics only and Stage rasterises ahead.
+  explicit GlyphAtlas(SDL_Renderer* renderer, Mode mode = Mode::Draw);
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
   ~GlyphAtlas();
@@ -68,6 +72,10 @@ class GlyphAtlas {
   uint64_t generation() const { return generation_; }
   // Forgets every picture (the render device was reset and the textures are gone).
   void Clear();
+  // A staging atlas gets its renderer: its pages become textures, filled by the next Upload.
+  // The glyphs keep their places, so layouts made while staging stay valid. Render thread only.
+  void AttachRenderer(SDL_Renderer* renderer);
+  bool staging() const { return mode_ == Mode::Stage && !renderer_; }
   size_t glyphCount() const { return glyphCount_; }
 
  private:
@@ -92,7 +100,8 @@ class GlyphAtlas {
   void Stage(int page, int x, int y, int width, int height, const uint8_t* ink, int pitch);
   void ForgetGlyphs();
 
-  SDL_Renderer* renderer_;  // borrowed; nullptr: metrics only
+  SDL_Renderer* renderer_;  // borrowed; nullptr: metrics only, or staging
+  Mode mode_;
   TTF_Font* fonts_[2] = {nullptr, nullptr};     // regular, bold
   TTF_Font* outlined_[2] = {nullptr, nullptr};  // the same faces, kept outlined
   int fontSize_[2] = {0, 0}, outlinedSize_[2] = {0, 0};

@@ -195,9 +195,13 @@ std::unique_ptr<PreparedArt> Renderer::PrepareArt(const Scene& scene, std::strin
   Renderer measuring(nullptr, std::move(assetsDir));
   measuring.measureScale_ = pixelScale;
   measuring.svg_->NoteOnlyMissingFrom(held);
-  measuring.laysOutFor_ = laysOutFor;
+  std::unique_ptr<TextCache> texts;
+  if (!laysOutFor) texts = std::make_unique<TextCache>(nullptr, GlyphAtlas::Mode::Stage);
+  measuring.laysOutFor_ = laysOutFor ? laysOutFor : texts.get();
   measuring.Draw(scene);
-  return measuring.svg_->PrepareNoted(threads);
+  std::unique_ptr<PreparedArt> art = measuring.svg_->PrepareNoted(threads);
+  art->texts = std::move(texts);
+  return art;
 }
 
 void Renderer::PrepareArt(const Scene& scene, int threads) {
@@ -208,7 +212,14 @@ void Renderer::PrepareArt(const Scene& scene, int threads) {
   svg_->Adopt(PrepareArt(scene, assetsDir_, std::max({sx, sy, 0.01f}), threads, svg_.get(), text_.get()));
 }
 
-void Renderer::AdoptArt(std::unique_ptr<PreparedArt> art) { svg_->Adopt(std::move(art)); }
+void Renderer::AdoptArt(std::unique_ptr<PreparedArt> art) {
+  if (art && art->texts && sdl_) {
+    text_ = std::move(art->texts);
+    text_->AttachRenderer(sdl_);
+    text_->SetBeforeAtlasRefill([this] { Submit(); });
+  }
+  svg_->Adopt(std::move(art));
+}
 
 void Renderer::LetGoOfUndrawnArt() { svg_->LetGoOfUndrawn(); }
 

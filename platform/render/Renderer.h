@@ -58,14 +58,17 @@ class Renderer {
   void DrawOverlay(std::string_view line);
   // The art a frame of the scene at this pixel scale would draw, rasterised on up to `threads`
   // threads, without an SDL renderer: a worker can make it while the window opens. Reads the
-  // scene as Draw does, so nothing else may change the scene meanwhile.
+  // scene as Draw does, so nothing else may change the scene meanwhile. Texts are laid out in
+  // `laysOutFor`, or when it is null in a cache of their own that comes with the art, their
+  // glyphs rasterised too.
   static std::unique_ptr<PreparedArt> PrepareArt(const Scene& scene, std::string assetsDir, float pixelScale,
                                                  int threads, const SvgCache* held = nullptr,
                                                  TextCache* laysOutFor = nullptr);
   // The same for this renderer's next frame, rasterising what it does not hold yet (worth it
   // when a frame is about to draw much new art: the first, and the first of a new scene).
   void PrepareArt(const Scene& scene, int threads);
-  // Takes prepared art; what the next frame does not draw of it is dropped after that frame.
+  // Takes prepared art (and the texts laid out with it); what the next frame does not draw of
+  // it is dropped after that frame.
   void AdoptArt(std::unique_ptr<PreparedArt> art);
   // Forgets every cached texture; call it when SDL reports that the render device was reset.
   void ReleaseTextures();

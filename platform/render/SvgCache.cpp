@@ -17,6 +17,7 @@
 
 #include "platform/Log.h"
 #include "platform/render/SvgSize.h"
+#include "platform/render/TextCache.h"
 
 SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
     : renderer_(renderer),

@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct PreparedArt;
+class TextCache;
 
 class SvgCache {
  public:
@@ -168,6 +169,9 @@ struct PreparedArt {
   };
   std::map<std::string, SvgCache::Source, std::less<>> sources;
   std::vector<Picture> pictures;
+  // The frame's texts laid out, their glyphs rasterised, by a cache waiting for its renderer;
+  // null when the texts were laid out in the renderer's own cache.
+  std::unique_ptr<TextCache> texts;
 
   PreparedArt() = default;
   PreparedArt(const PreparedArt&) = delete;

@@ -30,10 +30,10 @@ char32_t NextCodepoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer)
-    : atlas_(renderer), measure_([this](size_t begin, size_t end) { return Width(measureFace_, measureSize_, begin, end); }) {
+TextCache::TextCache(SDL_Renderer* renderer, GlyphAtlas::Mode mode)
+    : atlas_(renderer, mode), measure_([this](size_t begin, size_t end) { return Width(measureFace_, measureSize_, begin, end); }) {
   entries_.reserve(1024);  // a full tower's texts, without rehashing while floors are added
-  if (!renderer) return;  // a measuring pass keeps no layouts
+  if (!renderer && mode != GlyphAtlas::Mode::Stage) return;  // a measuring pass keeps no layouts
   spare_.reserve(kMaxSpareEntries);
   Entries made;
   made.reserve(kSpareEntries);

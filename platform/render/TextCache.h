@@ -44,7 +44,11 @@ class TextCache {
     float scale = 1;                           // of the quads: 1 but while the text is resizing
   };
 
-  explicit TextCache(SDL_Renderer* renderer);
+  // Without a renderer only measures, unless it stages: then it lays texts out and rasterises
+  // their glyphs ahead (a worker preparing the first frame), for a renderer attached later.
+  explicit TextCache(SDL_Renderer* renderer, GlyphAtlas::Mode mode = GlyphAtlas::Mode::Draw);
+  // A staging cache gets its renderer; what it laid out draws from the glyphs it rasterised.
+  void AttachRenderer(SDL_Renderer* renderer) { atlas_.AttachRenderer(renderer); }
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 

@@ -679,8 +679,8 @@ TEST_F(RendererTest, ArtTheLastFrameDidNotDrawIsLetGoOnRequest) {
   EXPECT_EQ(renderer_->stats().rasterisations, made + 1) << "the picture not drawn was let go";
 }
 
-// Art prepared ahead (the first frame's, made on worker threads) draws exactly what the frame
-// would have drawn by itself; what the frame does not draw of it is let go, and art the
+// Art and text prepared ahead (the first frame's, made on worker threads) draw exactly what the
+// frame would have drawn by itself; what the frame does not draw of it is let go, and art the
 // renderer already holds is not made again.
 TEST_F(RendererTest, PreparedArtDrawsAsArtMadeInTheFrame) {
   std::ofstream(assets_ / "art/test/disc.svg")
@@ -707,11 +707,16 @@ TEST_F(RendererTest, PreparedArtDrawsAsArtMadeInTheFrame) {
   }
   hidden->color.a = 1;
   renderer_->AdoptArt(Renderer::PrepareArt(scene_, assets_.string(), 1, 3));
+  // The text came laid out, its glyphs rasterised without a renderer.
+  size_t preparedGlyphs = renderer_->stats().glyphs;
+  EXPECT_GT(preparedGlyphs, 0u);
   hidden->color.a = 0;  // prepared, then not drawn
   renderer_->Draw(scene_);
   SDL_RenderPresent(sdl_);
 
   Renderer::Stats s = renderer_->stats();
+  EXPECT_EQ(s.glyphs, preparedGlyphs) << "no glyph rasterised in the frame";
+  EXPECT_EQ(s.textRenders, 1u) << "the text laid out once, ahead";
   EXPECT_EQ(s.preparedRasters, 3u);
   EXPECT_EQ(s.rasterisations, 3u) << "nothing made in the frame";
   EXPECT_EQ(s.svgTextures, 3u) << "the picture not drawn is not kept";
