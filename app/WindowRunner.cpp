@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -300,12 +301,40 @@ double CanvasPixels(SDL_Renderer* renderer) {
   return static_cast<double>(Canvas::kScreenWidth * sx) * (Canvas::kScreenHeight * sy);
 }
 
+// Milliseconds after main of each step of the start, for --stats: which of them the first frame
+// waits for.
+class StartSteps {
+ public:
+  explicit StartSteps(std::chrono::steady_clock::time_point started) : started_(started) {}
+  void Mark(const char* step) {
+    if (count_ == kSteps) return;
+    steps_[count_++] = {step, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count()};
+  }
+  void Print() const {
+    std::printf("start, ms after main:");
+    for (int i = 0; i < count_; ++i) std::printf("%s %s %.1f", i ? "," : "", steps_[i].name, steps_[i].ms);
+    std::printf("\n");
+  }
+
+ private:
+  static constexpr int kSteps = 8;
+  struct Step {
+    const char* name;
+    double ms;
+  };
+  std::chrono::steady_clock::time_point started_;
+  std::array<Step, kSteps> steps_{};
+  int count_ = 0;
+};
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
+  StartSteps steps(options.started);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("cannot start SDL video");
   SdlSession sdl;
+  steps.Mark("video");
 
   WindowPlacement opening = OpeningPlacement(options);
   const PixelRect& at = opening.window;
@@ -317,14 +346,17 @@ int RunWindow(const WindowOptions& options) {
     SDL_GetWindowSizeInPixels(sdl.window, &w, &h);
     options.windowOpened(std::min(w / Canvas::kScreenWidth, h / Canvas::kScreenHeight));
   }
+  steps.Mark("window");
   WindowState windowState(sdl.window);
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl.renderer) return Fail("cannot create a renderer");
   if (SDL_RenderSetLogicalSize(sdl.renderer, static_cast<int>(Canvas::kScreenWidth), static_cast<int>(Canvas::kScreenHeight)) != 0)
     return Fail("cannot set the logical canvas size");
+  steps.Mark("renderer");
   std::unique_ptr<PreparedArt> art;
   if (options.awaitContent && !options.awaitContent(art)) return 1;
+  steps.Mark("content");
   Application::fullscreen = opening.fullscreen;
 
   Renderer renderer(sdl.renderer, options.assetsDir);
@@ -373,12 +405,14 @@ int RunWindow(const WindowOptions& options) {
     if (sceneChanged) renderer.LetGoOfUndrawnArt();
     if (overlay) renderer.DrawOverlay(meter.OverlayText());
     meter.Mark(FrameStats::Phase::Draw);
+    if (frame == 0) steps.Mark("first frame drawn");
     meter.AddDraws(renderer.lastFrameCounts(), CanvasPixels(sdl.renderer));
     ++frame;
     if (frame == options.frames && !options.screenshotPath.empty())
       saved = SaveScreenshot(sdl.renderer, options.screenshotPath);  // before Present, which may discard the picture
     SDL_RenderPresent(sdl.renderer);
     meter.Mark(FrameStats::Phase::Present);
+    if (frame == 1) steps.Mark("on screen");
     meter.End();
     // The sound card opens after the first frame is on screen, on a worker thread; a machine
     // without one still plays silently.
@@ -398,6 +432,7 @@ int RunWindow(const WindowOptions& options) {
     std::printf("art rasterised %llu times, text blocks rendered %llu times\n",
                 static_cast<unsigned long long>(r.rasterisations), static_cast<unsigned long long>(r.textRenders));
     std::printf("scene at the end: %s\n", Scene::Current() ? Scene::Current()->name().c_str() : "none");
+    steps.Print();
   }
   if (!options.placementPath.empty() && options.screenshotPath.empty()) {
     std::string error;

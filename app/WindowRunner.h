@@ -3,6 +3,7 @@
 // the target frame rate, the scene drawn on the 540 × 960 portrait canvas scaled into the window.
 // The scene is loaded before the runner starts, or while it opens the window (awaitContent).
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ struct WindowOptions {
   std::string placementPath;
   bool stats = false;  // print frame-time percentiles, CPU per frame and peak memory at exit
   double fixedStep = 0;  // seconds of game time a frame; 0 follows the clock
+  // When main began: --stats says how long after it each step of the start came.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   // Called once the window is open with the physical pixels per canvas pixel it draws at.
   std::function<void(float pixelScale)> windowOpened;
   // Called once the window and its renderer are open, before the first frame: waits for the

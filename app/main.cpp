@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +86,7 @@ static int LoadContent(const Options& options, const LaunchOptions& launch, Time
 }
 
 int main(int argc, char** argv) {
+  auto started = std::chrono::steady_clock::now();
   // The GL driver frees and takes back tens of megabytes of buffers every present; left to the
   // defaults, the C library hands them back to the system each time and faults them in again.
   // Large blocks come from the heap instead, and the heap keeps what it has.
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
   } else {
     WindowOptions window;
     window.frames = options.frames;
+    window.started = started;
     if (options.dtGiven) window.fixedStep = options.dt;
     window.stats = options.stats;
     window.screenshotPath = options.screenshot;
