@@ -13,6 +13,7 @@ constexpr size_t kMaxPieces = 8;      // a draw cut into more parts than this is
 constexpr size_t kMaxOccluders = 32;  // the largest opaque draws that hide others; enough for a screen
 constexpr int kMinOccluderArea = 32 * 32;
 constexpr int kMinSavedPerPiece = 32 * 32;  // each extra part is a draw; cut only where it pays
+constexpr int kMinFilteredIndices = 48;     // fewer are handed over whole
 
 const Rect kScreen{0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight};
 
@@ -267,7 +268,26 @@ void DrawList::ApplyClip(SDL_Renderer* sdl, const SDL_Rect* clip) {
   applied_ = true;
 }
 
-void DrawList::Run(SDL_Renderer* sdl, const Command& c) {
+// The triangles of c that may put a pixel inside clip (logical pixels), into kept_: the others
+// would all be cut away, and the driver takes time for every index it is handed.
+int DrawList::KeepTrianglesNear(const Command& c, const SDL_Rect& clip) {
+  // A margin of two logical pixels covers any rounding of the clip to the window's pixels.
+  const float x0 = static_cast<float>(clip.x) - 2, y0 = static_cast<float>(clip.y) - 2;
+  const float x1 = static_cast<float>(clip.x + clip.w) + 2, y1 = static_cast<float>(clip.y + clip.h) + 2;
+  const SDL_Vertex* v = vertices_.data() + c.firstVertex;
+  const int* idx = indices_.data() + c.firstIndex;
+  kept_.clear();
+  for (int i = 0; i + 2 < c.indexCount; i += 3) {
+    const SDL_FPoint &a = v[idx[i]].position, &b = v[idx[i + 1]].position, &d = v[idx[i + 2]].position;
+    if (std::max({a.x, b.x, d.x}) < x0 || std::min({a.x, b.x, d.x}) > x1 || std::max({a.y, b.y, d.y}) < y0 ||
+        std::min({a.y, b.y, d.y}) > y1)
+      continue;
+    kept_.insert(kept_.end(), {idx[i], idx[i + 1], idx[i + 2]});
+  }
+  return static_cast<int>(kept_.size());
+}
+
+void DrawList::Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip) {
   switch (c.op) {
     case Op::Fill:
       SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -283,12 +303,19 @@ void DrawList::Run(SDL_Renderer* sdl, const Command& c) {
       else
         SDL_RenderCopyExF(sdl, c.texture, nullptr, &c.dst, c.angle, &c.centre, c.flip);
       break;
-    case Op::Geometry:
+    case Op::Geometry: {
       // Geometry takes its colour from the vertices, not from the texture's modulation.
       if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-      SDL_RenderGeometry(sdl, c.texture, vertices_.data() + c.firstVertex, c.vertexCount,
-                         indices_.data() + c.firstIndex, c.indexCount);
+      const int* indices = indices_.data() + c.firstIndex;
+      int count = c.indexCount;
+      if (clip && dropHidden_ && count >= kMinFilteredIndices) {
+        count = KeepTrianglesNear(c, *clip);
+        if (count == 0) break;
+        indices = kept_.data();
+      }
+      SDL_RenderGeometry(sdl, c.texture, vertices_.data() + c.firstVertex, c.vertexCount, indices, count);
       break;
+    }
   }
 }
 
@@ -312,7 +339,7 @@ void DrawList::Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts) {
     Rect shown = Intersect(c.bounds, kScreen);
     if (c.pieceCount == 0) {
       ApplyClip(sdl, c.clipped ? &c.clip : nullptr);
-      Run(sdl, c);
+      Run(sdl, c, c.clipped ? &c.clip : nullptr);
       count(c, c.clipped ? Intersect(shown, ToRect(c.clip)) : shown);
       continue;
     }
@@ -320,7 +347,7 @@ void DrawList::Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts) {
     for (int k = 0; k < c.pieceCount; ++k) {
       const SDL_Rect& piece = pieces_[static_cast<size_t>(c.firstPiece + k)];
       ApplyClip(sdl, &piece);
-      Run(sdl, c);
+      Run(sdl, c, &piece);
       count(c, Intersect(shown, ToRect(piece)));
     }
   }

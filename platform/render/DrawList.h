@@ -39,7 +39,8 @@ class DrawList {
   void Discard();
 
   size_t size() const { return commands_.size(); }
-  // Off, every draw is submitted whole: the picture must be the same either way.
+  // Off, every draw is submitted whole, every triangle of it: the picture must be the same
+  // either way.
   void SetDropHidden(bool on) { dropHidden_ = on; }
 
  private:
@@ -68,12 +69,15 @@ class DrawList {
 
   Command& Add(Op op, DrawKind kind, SDL_Texture* texture, const Rect& bounds);
   void FindHidden(float pixelScale);
-  void Run(SDL_Renderer* sdl, const Command& c);
+  // Draws c under the clip already applied (nullptr: none).
+  void Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip);
+  int KeepTrianglesNear(const Command& c, const SDL_Rect& clip);
   void ApplyClip(SDL_Renderer* sdl, const SDL_Rect* clip);
 
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<int> kept_;  // a geometry's indices that may show inside a clip
   struct Solid {
     Rect area;
     SDL_Rect pixels;  // the whole pixels it surely covers (Inward, with the margin)

@@ -36,7 +36,14 @@ void KeepHeadroom(List& list) {
 }
 constexpr float kPressedTint = 0.82f;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
+// std::lround(Clamp01(v) * 255) without the library call, to the same byte for every float: the
+// fraction of a non-negative float this small is exact. Every colour drawn goes through it.
+Uint8 Byte(float v) {
+  float x = Mathf::Clamp01(v) * 255;
+  if (!(x > 0)) return 0;
+  int whole = static_cast<int>(x);
+  return static_cast<Uint8>(x - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 Color Scaled(Color c, float tint) { return {c.r * tint, c.g * tint, c.b * tint, c.a}; }
 
@@ -86,6 +93,7 @@ Renderer::Renderer(SDL_Renderer* renderer, std::string assetsDir)
       svg_(std::make_unique<SvgCache>(renderer, std::move(assetsDir), SvgCache::Limits{})),
       text_(std::make_unique<TextCache>(renderer)),
       scratch_(std::make_unique<Scratch>()),
+      panels_(std::make_unique<Panel[]>(kPanelSlots)),
       list_(std::make_unique<DrawList>()),
       canvasBounds_(std::make_unique<CanvasBounds>()),
       visit_([this](Graphic* g, const Rect& rect, const Rect& clip) { DrawGraphic(*g, rect, clip); }) {
@@ -247,12 +255,11 @@ void Renderer::DrawWorld(const Scene& scene) {
   auto before = [](const WorldItem& a, const WorldItem& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   };
-  bool kept = false;
-  if (sortedOrder_.size() == worldItems_.size()) {
-    sortedItems_.clear();
-    for (size_t i : sortedOrder_) sortedItems_.push_back(worldItems_[i]);
-    kept = std::is_sorted(sortedItems_.begin(), sortedItems_.end(), before);
-  }
+  // An item's sequence is its place in worldItems_, so last frame's order is checked, and
+  // followed, there.
+  bool kept = sortedOrder_.size() == worldItems_.size();
+  for (size_t k = 1; kept && k < sortedOrder_.size(); ++k)
+    kept = !before(worldItems_[sortedOrder_[k]], worldItems_[sortedOrder_[k - 1]]);
   if (!kept) {
     sortedItems_ = worldItems_;
     std::sort(sortedItems_.begin(), sortedItems_.end(), before);
@@ -265,7 +272,8 @@ void Renderer::DrawWorld(const Scene& scene) {
   KeepHeadroom(sortedOrder_);
   KeepHeadroom(parts_);
 
-  for (const WorldItem& item : sortedItems_) {
+  for (size_t i : sortedOrder_) {
+    const WorldItem& item = worldItems_[i];
     if (const SpriteRenderer* s = item.sprite) {
       artKind_ = DrawKind::WorldArt;
       if (s->overScreen)
@@ -275,7 +283,7 @@ void Renderer::DrawWorld(const Scene& scene) {
     } else {
       artKind_ = DrawKind::FigurePart;
       const DrawPart& p = parts_[item.part].second;
-      DrawWorldQuad({p.sprite, p.position, p.rotation, p.size, p.pivot, p.flipX, false, p.color, 0});
+      DrawWorldQuad({p.sprite, p.position, p.rotation, p.size, p.pivot, p.flipX, false, p.color, 0, nullptr});
     }
   }
 }
@@ -284,7 +292,7 @@ void Renderer::DrawSprite(const SpriteRenderer& s) {
   Transform::Pose pose = s.transform()->WorldPose();
   Vector3 scale = pose.scale;
   DrawWorldQuad({s.sprite, pose.position, pose.rotation, {std::fabs(s.size.x * scale.x), std::fabs(s.size.y * scale.y)},
-                 s.pivot, s.flipX != (scale.x < 0), scale.y < 0, s.color, s.cornerRadius * std::fabs(scale.x)});
+                 s.pivot, s.flipX != (scale.x < 0), scale.y < 0, s.color, s.cornerRadius * std::fabs(scale.x), &s});
 }
 
 void Renderer::DrawWorldQuad(const WorldQuad& q) {
@@ -311,7 +319,7 @@ void Renderer::DrawWorldQuad(const WorldQuad& q) {
   float angle = -q.rotation;  // SDL turns clockwise on the y-down screen
 
   if (q.sprite.empty()) {
-    FillRoundedRect(dst, q.cornerRadius * ppu, q.color, angle, at);
+    FillRoundedRect(dst, q.cornerRadius * ppu, q.color, angle, at, q.owner);
     return;
   }
   SvgCache::Raster raster = svg_->Get(q.sprite, static_cast<int>(std::lround(w * pixelScale_)),
@@ -394,7 +402,7 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
       ShapeBuilder::RadialFill(shown, fill, points_);
       FillFan(nullptr, shown, color);
     } else {
-      FillRoundedRect(part, image.cornerRadius * canvasScale_, color, 0, {});
+      FillRoundedRect(part, image.cornerRadius * canvasScale_, color, 0, {}, &image);
     }
     return;
   }
@@ -512,12 +520,38 @@ Rect Renderer::Snap(const Rect& r) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Renderer::FillRoundedRect(const Rect& r, float radius, Color color, float angle, Vector2 pivot) {
+size_t Renderer::PanelSlot(const void* owner) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(owner) * 0x9E3779B97F4A7C15ull) >> 40) & (kPanelSlots - 1);
+}
+
+bool Renderer::PanelKey::operator==(const PanelKey& o) const {
+  return rect.x == o.rect.x && rect.y == o.rect.y && rect.width == o.rect.width && rect.height == o.rect.height &&
+         radius == o.radius && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+         color.a == o.color.a && angle == o.angle && pivot.x == o.pivot.x && pivot.y == o.pivot.y &&
+         pixelScale == o.pixelScale;
+}
+
+void Renderer::FillRoundedRect(const Rect& r, float radius, Color color, float angle, Vector2 pivot, const void* owner) {
   if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
   if (radius <= 0 && angle == 0) {
     list_->Fill(fillKind_, {r.x, r.y, r.width, r.height}, ToSdl(color));
     return;
   }
+  // A panel is usually the same as in the last frame: its triangles are a function of the key
+  // alone, so they are reused whoever asks; the owner only says where to look.
+  Panel* panel = nullptr;
+  if (owner) {
+    panel = &panels_[PanelSlot(owner)];
+    PanelKey key{r, radius, color, angle, pivot, pixelScale_};
+    if (panel->valid && panel->key == key) {
+      list_->Geometry(fillKind_, nullptr, panel->vertices.data(), static_cast<int>(panel->vertices.size()),
+                      panel->indices.data(), static_cast<int>(panel->indices.size()), panel->solid, panel->solidCount);
+      return;
+    }
+    panel->key = key;
+    panel->valid = false;
+  }
+  panel_ = panel;
   int segments = radius > 0 ? ShapeBuilder::CornerSegments(radius * pixelScale_) : 1;
   ShapeBuilder::RoundedRect(r, radius, segments, points_, normals_);
   if (angle != 0) {
@@ -544,6 +578,7 @@ void Renderer::FillConvex(Color color) {
   int n = static_cast<int>(points_.size());
   if (n < 3) {
     solidCount_ = 0;
+    panel_ = nullptr;
     return;
   }
   float half = 0.5f / pixelScale_;
@@ -579,6 +614,14 @@ void Renderer::FillConvex(Color color) {
   }
   list_->Geometry(fillKind_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()),
                   solid_, solidCount_);
+  if (panel_) {
+    panel_->vertices.assign(v.begin(), v.end());
+    panel_->indices.assign(idx.begin(), idx.end());
+    std::copy(solid_, solid_ + 2, panel_->solid);
+    panel_->solidCount = solidCount_;
+    panel_->valid = true;
+    panel_ = nullptr;
+  }
   solidCount_ = 0;
 }
 

@@ -23,6 +23,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 class Scene;
 class Camera;
 class Canvas;
@@ -105,7 +106,28 @@ class Renderer {
     bool flipX, flipY;
     Color color;
     float cornerRadius;  // world units
+    const void* owner;   // the sprite drawn, for the panel cache; nullptr: none
   };
+  // The triangles of a rounded panel, kept from the frame before.
+  struct PanelKey {
+    Rect rect;
+    float radius;
+    Color color;
+    float angle;
+    Vector2 pivot;
+    float pixelScale;
+    bool operator==(const PanelKey& o) const;
+  };
+  struct Panel {
+    bool valid = false;
+    PanelKey key{};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    Rect solid[2];
+    int solidCount = 0;
+  };
+  static constexpr size_t kPanelSlots = 256;  // a power of two; a screen shows a few dozen panels
+  static size_t PanelSlot(const void* owner);
   struct Scratch;
 
   void DrawWorld(const Scene& scene);
@@ -119,7 +141,9 @@ class Renderer {
   float TintOf(const Graphic& g) const;
 
   void SetClip(const Rect& clip);
-  void FillRoundedRect(const Rect& r, float radius, Color color, float angle, Vector2 pivot);
+  // `owner` (the image or sprite drawn) lets the triangles be kept for the next frame.
+  void FillRoundedRect(const Rect& r, float radius, Color color, float angle, Vector2 pivot,
+                       const void* owner = nullptr);
   void FillConvex(Color color);
   void FillFan(SDL_Texture* texture, const Rect& uvRect, Color color);
   Rect Snap(const Rect& r) const;
@@ -149,6 +173,8 @@ class Renderer {
   DrawKind fillKind_ = DrawKind::WorldFill;  // and an untextured one
   std::unique_ptr<DrawList> list_;  // the frame's draws, submitted at its end
   std::unique_ptr<CanvasBounds> canvasBounds_;  // which world canvases need no walk
+  std::unique_ptr<Panel[]> panels_;
+  Panel* panel_ = nullptr;  // where the next FillConvex keeps its triangles
   Rect solid_[2];  // what the next FillConvex surely covers, when its caller knows
   int solidCount_ = 0;
   std::vector<WorldItem> worldItems_;  // in sequence
