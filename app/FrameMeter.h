@@ -18,6 +18,8 @@ class FrameMeter {
   void Mark(FrameStats::Phase phase);
   // After the present; the first one notes when the first frame was on screen.
   void End();
+  // A scene is on screen for the first time this frame: its warm-up starts.
+  void SceneShown() { stats_.SceneShown(); }
   // What the frame's drawing submitted; screenPixels is the canvas's area in physical pixels.
   void AddDraws(const DrawCounts& counts, double screenPixels);
 

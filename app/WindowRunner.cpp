@@ -397,6 +397,7 @@ int RunWindow(const WindowOptions& options) {
       renderer.PrepareArt(*scene, rasterThreads);
       sceneChanged = shown != nullptr;
       shown = scene;
+      meter.SceneShown();
     }
     meter.Mark(FrameStats::Phase::Update);
     if (Scene* scene = Scene::Current()) renderer.Draw(*scene);

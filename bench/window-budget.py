@@ -43,8 +43,11 @@ def figures(t0, out):
         if m: f[phase + "_mean_ms"], f[phase + "_p99_ms"] = float(m.group(5)), float(m.group(3))
     m = re.search(r"submitted per frame: draws ([0-9.]+) \(texture switches ([0-9.]+)\), pixels [0-9.]+ M = ([0-9.]+) screens", out)
     if m: f["draws"], f["texture_switches"], f["screens_covered"] = float(m.group(1)), float(m.group(2)), float(m.group(3))
-    m = re.search(r"heap allocations by the game after (\d+) frames: (\d+) in (\d+) frames", out)
-    if m: f["allocations_after_warmup"], f["allocating_frames"] = int(m.group(2)), int(m.group(3))
+    m = re.search(r"heap allocations by the game after warm-up \(\d+ frames of each scene; (\d+) frames counted\): "
+                  r"(\d+) in (\d+) frames", out)
+    if m:
+        f["counted_frames"] = int(m.group(1))
+        f["allocations_after_warmup"], f["allocating_frames"] = int(m.group(2)), int(m.group(3))
     m = re.search(r"on the frame thread, in frames that did not write the save: (\d+) in (\d+) frames", out)
     if m: f["steady_allocations"], f["steady_allocating_frames"] = int(m.group(1)), int(m.group(2))
     m = re.search(r"on the frame thread, in frames that wrote the save: (\d+) in (\d+) frames", out)

@@ -17,7 +17,13 @@ void FrameStats::EndFrame(const Allocations& a) {
     last_[p] = s;
     current_[p] = 0;
   }
-  if (++frames_ <= warmUp) return;
+  ++frames_;
+  if (warmUpLeft_ == UINT64_MAX) warmUpLeft_ = warmUp;
+  if (warmUpLeft_ > 0) {
+    --warmUpLeft_;
+    return;
+  }
+  ++countedFrames_;
   if (uint64_t all = a.frameThread + a.otherThreads; all > 0) {
     ++allocatingFrames_;
     allocations_ += all;
@@ -75,9 +81,11 @@ std::string FrameStats::Report() const {
                   max_[p] * 1e3, Mean(phase) * 1e3);
     out += line;
   }
-  std::snprintf(line, sizeof line, "heap allocations by the game after %llu frames: %llu in %llu frames\n",
-                static_cast<unsigned long long>(warmUp), static_cast<unsigned long long>(allocations_),
-                static_cast<unsigned long long>(allocatingFrames_));
+  std::snprintf(line, sizeof line,
+                "heap allocations by the game after warm-up (%llu frames of each scene; %llu frames counted): "
+                "%llu in %llu frames\n",
+                static_cast<unsigned long long>(warmUp), static_cast<unsigned long long>(countedFrames_),
+                static_cast<unsigned long long>(allocations_), static_cast<unsigned long long>(allocatingFrames_));
   out += line;
   std::snprintf(line, sizeof line, "  on the frame thread, in frames that did not write the save: %llu in %llu frames\n",
                 static_cast<unsigned long long>(steadyAllocations_), static_cast<unsigned long long>(steadyAllocatingFrames_));

@@ -31,10 +31,11 @@ class FrameStats {
   void EndFrame(const Allocations& allocations);
 
   uint64_t frames() const { return frames_; }
+  uint64_t countedFrames() const { return countedFrames_; }
   // Upper edge of the bin holding the fraction q (0 to 1) of the recorded times; 0 when empty.
   double Percentile(Phase phase, double q) const;
   double Mean(Phase phase) const;
-  // Frames after the first `warmUp` that allocated anything on any thread, and their total.
+  // Frames after warm-up that allocated anything on any thread, and their total.
   uint64_t allocatingFrames() const { return allocatingFrames_; }
   uint64_t allocations() const { return allocations_; }
   // After the warm-up, on the frame thread in frames that did not write the save: what a
@@ -48,8 +49,11 @@ class FrameStats {
   std::string Report() const;
   static const char* PhaseName(Phase phase);
 
-  // Frames at the start whose allocations are not counted: loading and first rasterisations.
-  uint64_t warmUp = 120;
+  // Warm-up: the first `warmUp` frames of each scene on screen, whose allocations are not
+  // counted (the scene's first art, texts and lists). Every later frame counts, whatever it
+  // does. A scene shown starts a new warm-up; the run's first frames are one too.
+  uint64_t warmUp = 60;
+  void SceneShown() { warmUpLeft_ = warmUp; }
 
  private:
   std::array<std::array<uint32_t, kBins>, kPhases> bins_{};
@@ -59,6 +63,8 @@ class FrameStats {
   std::array<double, kPhases> last_{};
   std::array<uint64_t, kPhases> count_{};
   uint64_t frames_ = 0;
+  uint64_t warmUpLeft_ = UINT64_MAX;  // until the first frame, `warmUp`
+  uint64_t countedFrames_ = 0;         // after warm-up
   uint64_t allocatingFrames_ = 0;
   uint64_t allocations_ = 0;
   uint64_t steadyAllocatingFrames_ = 0, steadyAllocations_ = 0;

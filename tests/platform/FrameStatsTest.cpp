@@ -47,4 +47,22 @@ TEST(FrameStatsTest, AllocationsCountAfterTheWarmUpAndSteadyFramesApart) {
   EXPECT_NE(stats.Report().find("on other threads (the save's worker, sound): 11"), std::string::npos);
 }
 
+// Warm-up is the first frames of each scene on screen: a scene shown later (the game after the
+// loading screen) gets its own, and every frame after one counts.
+TEST(FrameStatsTest, EveryShownSceneHasAWarmUpOfItsOwn) {
+  FrameStats stats;
+  stats.warmUp = 2;
+  const FrameStats::Allocations allocating{1, 0, false};
+  stats.SceneShown();
+  for (int i = 0; i < 4; ++i) stats.EndFrame(allocating);  // two warm-up frames, two counted
+  stats.SceneShown();
+  for (int i = 0; i < 3; ++i) stats.EndFrame(allocating);  // two warm-up frames, one counted
+  EXPECT_EQ(stats.frames(), 7u);
+  EXPECT_EQ(stats.countedFrames(), 3u);
+  EXPECT_EQ(stats.steadyAllocatingFrames(), 3u);
+  EXPECT_NE(stats.Report().find("after warm-up (2 frames of each scene; 3 frames counted): 3 in 3 frames"),
+            std::string::npos)
+      << stats.Report();
+}
+
 }  // namespace
