@@ -18,6 +18,8 @@ constexpr int kPadding = 1;  // transparent pixels between glyphs, so filtering 
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, Mode mode) : renderer_(renderer), mode_(mode) {
   slots_.resize(2 * (kMaxPixelSize + 1));
+  if (renderer_)
+    for (size_t i = 0; i < kSpareSlots; ++i) spareSlots_.push_back(std::make_unique<SizeSlot>());
   if (TTF_Init() != 0) {
     Log::Error("text is not drawn: SDL_ttf could not start: ", TTF_GetError());
     return;
@@ -58,7 +60,12 @@ GlyphAtlas::SizeSlot& GlyphAtlas::Slot(Face face, int pixelSize) {
   int f = static_cast<int>(face);
   auto& slot = slots_[static_cast<size_t>(f * (kMaxPixelSize + 1) + pixelSize)];
   if (!slot) {
-    slot = std::make_unique<SizeSlot>();
+    if (spareSlots_.empty()) {
+      slot = std::make_unique<SizeSlot>();
+    } else {
+      slot = std::move(spareSlots_.back());
+      spareSlots_.pop_back();
+    }
     if (fonts_[f]) {
       TTF_Font* font = Sized(fonts_[f], fontSize_[f], pixelSize);
       slot->face = {TTF_FontHeight(font), TTF_FontLineSkip(font)};
@@ -243,8 +250,12 @@ void GlyphAtlas::Stage(int page, int x, int y, int width, int height, const uint
   int bottom = at.y + at.h + kPadding;
   size_t held = p.rows.size() / kPageSize;
   if (p.rows.empty()) p.top = at.y;
-  if (static_cast<size_t>(bottom - p.top) > held)
-    p.rows.resize(static_cast<size_t>(bottom - p.top) * kPageSize, 0);
+  if (static_cast<size_t>(bottom - p.top) > held) {
+    size_t rows = static_cast<size_t>(bottom - p.top);
+    size_t room = p.height < kPageSize ? static_cast<size_t>(p.height) : kStagingRows;
+    if (p.rows.capacity() < rows * kPageSize) p.rows.reserve(std::max(rows, room) * kPageSize);
+    p.rows.resize(rows * kPageSize, 0);
+  }
   for (int row = 0; row < at.h; ++row)
     std::copy_n(reinterpret_cast<const uint32_t*>(ink + static_cast<ptrdiff_t>(row) * pitch), at.w,
                 p.rows.data() + static_cast<size_t>(at.y + row - p.top) * kPageSize + at.x);

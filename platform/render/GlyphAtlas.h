@@ -107,6 +107,13 @@ class GlyphAtlas {
   int fontSize_[2] = {0, 0}, outlinedSize_[2] = {0, 0};
   bool ttfStarted_ = false;
   std::vector<std::unique_ptr<SizeSlot>> slots_;  // [face * (kMaxPixelSize + 1) + size]
+  // Slots made ahead: a text first laid out at a new size in play takes one instead of allocating.
+  static constexpr size_t kSpareSlots = 16;
+  std::vector<std::unique_ptr<SizeSlot>> spareSlots_;
+  // Rows a full page's staging copy has room for from its first glyph, so later shelves stage
+  // without growing it; a page that may still grow keeps all its rows, so it has room for them
+  // all. Only the rows written become resident.
+  static constexpr size_t kStagingRows = 64;
   // A page's texture and the CPU copy of its rows that may still change or are not uploaded yet:
   // full-width rows from `top`, zero where no glyph is. Only the last page gets new glyphs, on its
   // current shelf, so older rows are dropped once uploaded (kept while the page may still grow). Every row a glyph samples (its ink and
