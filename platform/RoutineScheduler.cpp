@@ -33,7 +33,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, double 
   p.scheduler = this;
   p.slot = slot;
   p.logicalTime = now;
-  entries_.push_back(Entry{h, owner, nextId_++, frame_, kNever, false});
+  entries_.push_back(Entry{h, owner, nextId_++, frame_, false});
+  dueAt_.push_back(kNever);
   ++live_;
   if (owner) ++owner->routineCount_;
   uint64_t id = entries_[slot].id;
@@ -55,7 +56,7 @@ void RoutineScheduler::RunStep(uint32_t slot, double) {
     Finish(slot);
     return;
   }
-  e.dueAt = DueAt(h.promise());
+  dueAt_[slot] = DueAt(h.promise());
 }
 
 void RoutineScheduler::Finish(uint32_t slot) {
@@ -67,7 +68,7 @@ void RoutineScheduler::Finish(uint32_t slot) {
   }
   e.handle.destroy();
   e.handle = {};
-  e.dueAt = kNever;
+  dueAt_[slot] = kNever;
   if (e.owner) --e.owner->routineCount_;
   e.owner = nullptr;
   --live_;
@@ -94,7 +95,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 void RoutineScheduler::Adopt(RoutineScheduler& from, const Component* owner, double timeShift) {
-  for (auto& e : from.entries_) {
+  for (size_t i = 0; i < from.entries_.size(); ++i) {
+    Entry& e = from.entries_[i];
     if (!e.handle || e.owner != owner || e.stopRequested) continue;
     auto& p = e.handle.promise();
     p.scheduler = this;
@@ -102,11 +104,12 @@ void RoutineScheduler::Adopt(RoutineScheduler& from, const Component* owner, dou
     p.wakeAt += timeShift;
     p.logicalTime += timeShift;
     // Frame 0: due from the first frame. The owner's count of routines goes with it unchanged.
-    entries_.push_back(Entry{e.handle, e.owner, e.id, 0, DueAt(p), false});
+    entries_.push_back(Entry{e.handle, e.owner, e.id, 0, false});
+    dueAt_.push_back(DueAt(p));
     ++live_;
     e.handle = {};
     e.owner = nullptr;
-    e.dueAt = kNever;
+    from.dueAt_[i] = kNever;
     --from.live_;
   }
 }
@@ -114,11 +117,13 @@ void RoutineScheduler::Adopt(RoutineScheduler& from, const Component* owner, dou
 void RoutineScheduler::Resume(double now) {
   const uint64_t frame = frame_;
   const size_t count = entries_.size();
+  const double horizon = now + kTimeEpsilon;
   for (uint32_t i = 0; i < count; ++i) {
+    const double due = dueAt_[i];  // read again each turn: a step may end later routines
+    if (horizon < due) continue;  // the common case: still waiting
     Entry& e = entries_[i];
-    if (now + kTimeEpsilon < e.dueAt) continue;  // the common case: still waiting
     if (!e.handle || e.stopRequested || e.suspendedFrame >= frame) continue;
-    e.handle.promise().logicalTime = e.dueAt == kNextFrame ? now : e.dueAt;
+    e.handle.promise().logicalTime = due == kNextFrame ? now : due;
     RunStep(i, now);
   }
   // Keep the table short once many routines have ended; slots are renumbered.
@@ -130,8 +135,10 @@ void RoutineScheduler::Compact() {
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (!entries_[i].handle) continue;
     entries_[out] = entries_[i];
+    dueAt_[out] = dueAt_[i];
     entries_[out].handle.promise().slot = static_cast<uint32_t>(out);
     ++out;
   }
   entries_.resize(out);
+  dueAt_.resize(out);
 }

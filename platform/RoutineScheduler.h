@@ -40,10 +40,6 @@ class RoutineScheduler {
     Component* owner = nullptr;
     uint64_t id = 0;
     uint64_t suspendedFrame = 0;  // frame in which the routine last suspended
-    // Scene time from which it may resume, copied from its frame when it suspends (minus
-    // infinity for the next frame, infinity once ended): hundreds of routines wait, and reading
-    // each one's frame every frame was a cache miss apiece.
-    double dueAt = 0;
     bool stopRequested = false;
   };
   void RunStep(uint32_t slot, double now);
@@ -51,6 +47,10 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<Entry> entries_;
+  // Beside each entry, the scene time from which it may resume, copied from its frame when it
+  // suspends (minus infinity for the next frame, infinity once ended): hundreds of routines
+  // wait, and a frame looks at every one of them.
+  std::vector<double> dueAt_;
   static inline uint64_t nextId_ = 1;  // shared, so a handle means one routine in any scene
   uint64_t frame_ = 0;
   uint32_t running_ = UINT32_MAX;  // slot being resumed, whose frame must not be destroyed yet

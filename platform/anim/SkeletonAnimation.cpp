@@ -174,12 +174,13 @@ void SkeletonAnimation::Update(float dt) {
   // The loaded figure without comparing names every frame; a renamed `skeleton` is loaded at
   // the next clip change or query.
   if (!data_ && !data()) return;
-  if (!HasTimeListeners()) {
-    // The same product Step forms, summed; the tracks play it when the figure is next read.
-    pendingSeconds_ += static_cast<double>(dt) * timeScale;
-    poseStale_ = true;
-    return;
-  }
+  if (HasTimeListeners()) return UpdateHeard(dt);
+  // The same product Step forms, summed; the tracks play it when the figure is next read.
+  pendingSeconds_ += static_cast<double>(dt) * timeScale;
+  poseStale_ = true;
+}
+
+void SkeletonAnimation::UpdateHeard(float dt) {
   CatchUp();
   Advance(static_cast<double>(dt) * timeScale);
   if (updateLocal.Count() > 0)

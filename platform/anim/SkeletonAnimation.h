@@ -104,6 +104,9 @@ class SkeletonAnimation : public Component {
   };
 
   bool HasTimeListeners() const { return complete.Count() > 0 || onEvent.Count() > 0; }
+  // The frame of a figure someone listens to. Apart from Update, so the hundreds of unheard
+  // figures run a few instructions a frame and nothing else.
+  [[gnu::noinline]] void UpdateHeard(float dt);
   // Plays the time added up while nobody listened; its events had no one to reach.
   void CatchUp() const;
   void Advance(double seconds);
