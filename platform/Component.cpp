@@ -19,7 +19,7 @@ void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
   if (gameObject_) gameObject_->scene()->NoteRunChange();
-  if (value && gameObject_) gameObject_->scene()->NoteActivation();
+  if (value && awoken_ && !started_ && gameObject_) gameObject_->scene()->NoteActivation();
   if (!awoken_ || destroyed_) return;
   if (value && gameObject_->activeInHierarchy() && !enabledCalled_) {
     enabledCalled_ = true;

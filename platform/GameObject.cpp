@@ -12,10 +12,6 @@ GameObject::GameObject(Scene* scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::parent() const {
-  return parent_ && parent_ != scene_->rootObject() ? parent_ : nullptr;
-}
-
 void GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates) {
   Component* c = component.get();
   c->gameObject_ = this;
@@ -36,12 +32,14 @@ void GameObject::SetActive(bool value) {
 void GameObject::PropagateActive(bool active) {
   activeInHierarchy_ = active;
   scene_->NoteRunChange();
-  if (active) scene_->NoteActivation();
   // Index loops: OnEnable and OnDisable may add components or children to this very object.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->destroyed_) continue;
     if (active) {
+      // Only a woken component that has not started waits for this; pooled objects shown
+      // again have nothing to start.
+      if (c->awoken_ && !c->started_) scene_->NoteActivation();
       if (!c->awoken_) {
         if (scene_->hold_ == 0) scene_->Wake(c);
       } else if (c->enabled_ && !c->enabledCalled_) {

@@ -28,8 +28,9 @@ class GameObject {
   Transform* transform() { return &transform_; }
   const Transform* transform() const { return &transform_; }
   Scene* scene() const { return scene_; }
-  // nullptr for an object at the top of the scene.
-  GameObject* parent() const;
+  // nullptr for an object at the top of the scene (whose parent is the scene's hidden root, the
+  // one object without a parent).
+  GameObject* parent() const { return parent_ && parent_->parent_ ? parent_ : nullptr; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
