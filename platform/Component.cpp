@@ -7,10 +7,6 @@
 
 Component::~Component() { *life_ = nullptr; }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
-Scene* Component::scene() const { return gameObject_ ? gameObject_->scene() : nullptr; }
-
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }

@@ -26,8 +26,9 @@ class Component {
   virtual ~Component();
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
-  Scene* scene() const;
+  // Both kept here as well as on the object: routines and moving workers ask them every frame.
+  Transform* transform() const { return transform_; }
+  Scene* scene() const { return scene_; }
 
   bool enabled() const { return enabled_; }
   // Start has run (the component's first frame).
@@ -71,6 +72,8 @@ class Component {
   friend class Scene;
   friend class RoutineScheduler;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, which lives as long as the object
+  Scene* scene_ = nullptr;  // its object's scene, moved with it (Scene::MoveRegistrations)
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -15,6 +15,8 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->transform_ = &transform_;
+  c->scene_ = scene_;
   c->updates_ = updates;
   c->lateUpdates_ = lateUpdates;
   components_.push_back(std::move(component));

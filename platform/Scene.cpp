@@ -146,6 +146,7 @@ void Scene::MoveRegistrations(GameObject* object, Scene& next) {
   const double shift = next.time_ - time_;
   for (const auto& owned : object->components_) {
     Component* c = owned.get();
+    c->scene_ = &next;
     if (c->destroyed_) continue;
     components_[c->sceneIndex_] = nullptr;
     --liveComponents_;
