@@ -159,7 +159,7 @@ void Renderer::Draw(const Scene& scene) {
   SetClip({0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight});
   artKind_ = DrawKind::WorldArt;
   fillKind_ = DrawKind::WorldFill;
-  for (const SpriteRenderer* s : overScreen_) DrawSprite(*s);
+  for (size_t k : overScreen_) DrawWorldQuad(spriteQuads_[k]);
 
   Submit();
   letterboxDimmed_ = letterboxNext_;
@@ -245,8 +245,14 @@ void Renderer::DrawWorld(const Scene& scene) {
   overScreen_.clear();
   fillKind_ = DrawKind::WorldFill;
   size_t sequence = 0;
+  // A sprite off the screen is left out here, so it costs one look a frame.
+  spriteQuads_.clear();
   scene.ForEachOfType<SpriteRenderer>([&](const SpriteRenderer* sprite) {
-    if (sprite->isActiveAndEnabled()) worldItems_.push_back({sprite->sortingOrder, sequence++, sprite, 0});
+    if (!sprite->isActiveAndEnabled()) return;
+    WorldQuad q = SpriteQuad(*sprite);
+    if (Placement placed; !PlaceQuad(q, placed)) return;
+    worldItems_.push_back({sprite->sortingOrder, sequence++, sprite, spriteQuads_.size()});
+    spriteQuads_.push_back(q);
   });
   for (const DrawerSlot& slot : Drawers()) slot.drawer(scene, parts_);
   for (size_t i = 0; i < parts_.size(); ++i) worldItems_.push_back({parts_[i].first, sequence++, nullptr, i});
@@ -269,6 +275,7 @@ void Renderer::DrawWorld(const Scene& scene) {
   }
 
   KeepHeadroom(worldItems_);
+  KeepHeadroom(spriteQuads_);
   KeepHeadroom(sortedItems_);
   KeepHeadroom(sortedOrder_);
   KeepHeadroom(parts_);
@@ -278,9 +285,9 @@ void Renderer::DrawWorld(const Scene& scene) {
     if (const SpriteRenderer* s = item.sprite) {
       artKind_ = DrawKind::WorldArt;
       if (s->overScreen)
-        overScreen_.push_back(s);  // already in their order
+        overScreen_.push_back(item.part);  // already in their order
       else
-        DrawSprite(*s);
+        DrawWorldQuad(spriteQuads_[item.part]);
     } else {
       artKind_ = DrawKind::FigurePart;
       const DrawPart& p = parts_[item.part].second;
@@ -289,21 +296,21 @@ void Renderer::DrawWorld(const Scene& scene) {
   }
 }
 
-void Renderer::DrawSprite(const SpriteRenderer& s) {
+Renderer::WorldQuad Renderer::SpriteQuad(const SpriteRenderer& s) {
   Transform::Pose pose = s.transform()->WorldPose();
   Vector3 scale = pose.scale;
-  DrawWorldQuad({s.sprite, pose.position, pose.rotation, {std::fabs(s.size.x * scale.x), std::fabs(s.size.y * scale.y)},
-                 s.pivot, s.flipX != (scale.x < 0), scale.y < 0, s.color, s.cornerRadius * std::fabs(scale.x), &s});
+  return {s.sprite, pose.position, pose.rotation, {std::fabs(s.size.x * scale.x), std::fabs(s.size.y * scale.y)},
+          s.pivot, s.flipX != (scale.x < 0), scale.y < 0, s.color, s.cornerRadius * std::fabs(scale.x), &s};
 }
 
-void Renderer::DrawWorldQuad(const WorldQuad& q) {
-  if (!camera_ || q.color.a <= 0) return;
+bool Renderer::PlaceQuad(const WorldQuad& q, Placement& out) const {
+  if (!camera_ || q.color.a <= 0) return false;
   float ppu = ppu_;
   // Camera::WorldToScreen's arithmetic.
   Vector2 at{Canvas::kScreenWidth / 2 + (q.position.x - cameraAt_.x) * ppu,
              Canvas::kScreenHeight / 2 - (q.position.y - cameraAt_.y) * ppu};
   float w = q.size.x * ppu, h = q.size.y * ppu;
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return false;
   // Flipping mirrors the picture about its pivot.
   float px = q.flipX ? 1 - q.pivot.x : q.pivot.x;
   float py = q.flipY ? q.pivot.y : 1 - q.pivot.y;
@@ -311,12 +318,21 @@ void Renderer::DrawWorldQuad(const WorldQuad& q) {
   // Off the screen, skip it: an upright quad by its rectangle, a turned one by the circle around
   // the pivot through its farthest corner, which holds it at any angle.
   if (q.rotation == 0) {
-    if (dst.x + w < 0 || dst.x > Canvas::kScreenWidth || dst.y + h < 0 || dst.y > Canvas::kScreenHeight) return;
+    if (dst.x + w < 0 || dst.x > Canvas::kScreenWidth || dst.y + h < 0 || dst.y > Canvas::kScreenHeight) return false;
   } else if (float reach = std::hypot(std::max(px, 1 - px) * w, std::max(py, 1 - py) * h);
              at.x + reach < 0 || at.x - reach > Canvas::kScreenWidth || at.y + reach < 0 ||
              at.y - reach > Canvas::kScreenHeight) {
-    return;
+    return false;
   }
+  out = {at, w, h, px, py, dst};
+  return true;
+}
+
+void Renderer::DrawWorldQuad(const WorldQuad& q) {
+  Placement placed;
+  if (!PlaceQuad(q, placed)) return;
+  const auto [at, w, h, px, py, dst] = placed;
+  float ppu = ppu_;
   float angle = -q.rotation;  // SDL turns clockwise on the y-down screen
 
   if (q.sprite.empty()) {

@@ -94,7 +94,7 @@ class Renderer {
   struct WorldItem {
     int order;
     size_t sequence;  // creation order breaks ties
-    const SpriteRenderer* sprite;  // nullptr: parts_[part]
+    const SpriteRenderer* sprite;  // nullptr: parts_[part]; else spriteQuads_[part]
     size_t part;
   };
   struct WorldQuad {
@@ -131,7 +131,14 @@ class Renderer {
   struct Scratch;
 
   void DrawWorld(const Scene& scene);
-  void DrawSprite(const SpriteRenderer& sprite);
+  static WorldQuad SpriteQuad(const SpriteRenderer& sprite);
+  // Where a quad lands on the screen; false when it surely draws nothing.
+  struct Placement {
+    Vector2 at;          // the pivot
+    float w, h, px, py;  // size and the pivot's place in it, after flipping
+    Rect dst;
+  };
+  bool PlaceQuad(const WorldQuad& q, Placement& out) const;
   void DrawWorldQuad(const WorldQuad& q);
   void CollectButtons(const Scene& scene);
   void DrawGraphic(const Graphic& g, const Rect& rect, const Rect& clip);
@@ -180,7 +187,8 @@ class Renderer {
   std::vector<WorldItem> worldItems_;  // in sequence
   std::vector<WorldItem> sortedItems_;
   std::vector<size_t> sortedOrder_;  // sequences in the last sorted order
-  std::vector<const SpriteRenderer*> overScreen_;  // world sprites drawn after the canvases
+  std::vector<WorldQuad> spriteQuads_;  // the sprites that may show this frame
+  std::vector<size_t> overScreen_;     // of those, the ones drawn after the canvases
   WorldParts parts_;
   std::vector<Canvas*> canvases_;
   std::vector<std::pair<const Graphic*, const Button*>> buttons_;  // by target graphic

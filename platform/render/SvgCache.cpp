@@ -23,7 +23,7 @@ SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
     : renderer_(renderer),
       artDir_(std::move(assetsDir) + "/art/"),
       limits_(limits),
-      recent_(std::make_unique<Recent[]>(kRecentSlots)) {
+      recent_(std::make_unique<Recent[]>(2 * kRecentSets)) {
   if (!renderer_) return;  // a measuring cache keeps nothing
   // One spare entry per texture the limits allow, each with room for a name.
   spare_.reserve(limits_.maxTextures);
@@ -61,23 +61,30 @@ static int Quantize(int pixels) {
   return (pixels + step - 1) / step * step;
 }
 
-size_t SvgCache::RecentSlot(const char* name, int width, int height) {
+size_t SvgCache::RecentSet(const char* name, int width, int height) {
   auto h = reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull;
   h ^= (static_cast<uint64_t>(static_cast<uint32_t>(width)) << 32 | static_cast<uint32_t>(height)) * 0xC2B2AE3D27D4EB4Full;
-  return static_cast<size_t>(h >> 40) & (kRecentSlots - 1);
+  return static_cast<size_t>(h >> 40) & (kRecentSets - 1);
 }
 
 SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
   width = Quantize(width);
   height = Quantize(height);
-  Recent& recent = recent_[RecentSlot(name.data(), width, height)];
-  if (recent.epoch == epoch_ && recent.name == name.data() && recent.length == name.size() && recent.width == width &&
-      recent.height == height && recent.entry->first.name == name) {
-    recent.entry->second.lastUsed = frame_;
-    return recent.entry->second.raster;
+  // Two ways a set: the one not hit last is replaced.
+  Recent* set = &recent_[RecentSet(name.data(), width, height) * 2];
+  for (int way = 0; way < 2; ++way) {
+    Recent& recent = set[way];
+    if (recent.epoch == epoch_ && recent.name == name.data() && recent.length == name.size() &&
+        recent.width == width && recent.height == height && recent.entry->first.name == name) {
+      set[0].newer = way == 0;
+      recent.entry->second.lastUsed = frame_;
+      return recent.entry->second.raster;
+    }
   }
   if (auto it = entries_.find(KeyView{name, width, height}); it != entries_.end()) {
-    recent = {name.data(), name.size(), width, height, epoch_, it};
+    int way = set[0].newer ? 1 : 0;
+    set[way] = {name.data(), name.size(), width, height, epoch_, it};
+    set[0].newer = way == 0;
     it->second.lastUsed = frame_;
     return it->second.raster;
   }

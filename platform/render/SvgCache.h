@@ -133,9 +133,10 @@ class SvgCache {
     int width = 0, height = 0;
     uint64_t epoch = 0;  // entries_ iterators of an older epoch may be gone
     EntryIt entry;
+    bool newer = false;  // in a set's first way: it was hit or filled after the second
   };
-  static constexpr size_t kRecentSlots = 1024;  // a power of two; a full tower asks for ~500
-  static size_t RecentSlot(const char* name, int width, int height);
+  static constexpr size_t kRecentSets = 2048;  // a power of two; a screen asks for a few hundred
+  static size_t RecentSet(const char* name, int width, int height);
 
   SDL_Renderer* renderer_;  // borrowed
   std::string artDir_;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -338,6 +339,55 @@ TEST_F(RendererTest, SvgArtTakesTheImageColour) {
     EXPECT_LT(At(203, 150).g, 10) << name << " stays inside its rectangle";
     scene_.Destroy(image->gameObject()->parent());
   }
+}
+
+// What a frame draws follows the scene however the change is made: a sprite's name rewritten in
+// its own string (same length, same buffer), a panel recoloured, moved or reshaped, each frame
+// after the last. The renderer keeps what it found for the same string or the same panel, so
+// each of these must still show the new state.
+TEST_F(RendererTest, ArtAndPanelsFollowChangesMadeInPlace) {
+  for (auto [name, fill] : {std::pair{"red", "#ff0000"}, {"blu", "#0000ff"}})
+    std::ofstream(assets_ / "art/test" / (std::string(name) + ".svg"))
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><rect width='64' height='64' fill='" << fill
+        << "'/></svg>";
+  GameObject* canvas = Canvas();
+  Image* art = Panel(canvas, 40, 40, 80, 80, Color::White());
+  art->sprite = "test/red";
+  SpriteRenderer* sprite = Sprite({0, -2, 0}, {1, 1}, Color::White());
+  sprite->sprite = "test/red";
+  Image* panel = Panel(canvas, 300, 40, 120, 80, {0, 1, 0, 1});
+  panel->cornerRadius = 16;
+  const char* text = art->sprite.data();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Rgb art, panel;  // at the art's, the sprite's and the panel's centres
+    int panelX;      // the panel's centre after the change
+  };
+  std::vector<Step> steps = {
+      {"as made", [] {}, {255, 0, 0}, {0, 255, 0}, 360},
+      {"names rewritten in place", [&] {
+         art->sprite.replace(5, 3, "blu");
+         sprite->sprite.replace(5, 3, "blu");
+       }, {0, 0, 255}, {0, 255, 0}, 360},
+      {"panel recoloured", [&] { panel->color = {1, 0, 0, 1}; }, {0, 0, 255}, {255, 0, 0}, 360},
+      {"panel moved", [&] { panel->GetComponent<RectTransform>()->anchoredPosition.x += 60; }, {0, 0, 255}, {255, 0, 0}, 420},
+      {"names back", [&] {
+         art->sprite.replace(5, 3, "red");
+         sprite->sprite.replace(5, 3, "red");
+       }, {255, 0, 0}, {255, 0, 0}, 420},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Draw();
+    auto near = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8; };
+    Rgb a = At(80, 80), s = At(Sx(0), Sy(-2)), p = At(step.panelX, 80);
+    EXPECT_TRUE(near(a, step.art)) << step.what << ": image " << a.r << "," << a.g << "," << a.b;
+    EXPECT_TRUE(near(s, step.art)) << step.what << ": sprite " << s.r << "," << s.g << "," << s.b;
+    EXPECT_TRUE(near(p, step.panel)) << step.what << ": panel " << p.r << "," << p.g << "," << p.b;
+    EXPECT_EQ(At(step.panelX - 90, 80).g, 0) << step.what << ": nothing left where the panel was";
+  }
+  EXPECT_EQ(art->sprite.data(), text) << "the names were rewritten in their own storage";
 }
 
 // Art that covers its whole rectangle in an opaque colour replaces what is under it; art with
