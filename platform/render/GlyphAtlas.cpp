@@ -18,7 +18,7 @@ constexpr int kPadding = 1;  // transparent pixels between glyphs, so filtering 
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, Mode mode) : renderer_(renderer), mode_(mode) {
   slots_.resize(2 * (kMaxPixelSize + 1));
-  if (renderer_)
+  if (renderer_ || mode_ == Mode::Stage)  // metrics alone keep no spares
     for (size_t i = 0; i < kSpareSlots; ++i) spareSlots_.push_back(std::make_unique<SizeSlot>());
   if (TTF_Init() != 0) {
     Log::Error("text is not drawn: SDL_ttf could not start: ", TTF_GetError());

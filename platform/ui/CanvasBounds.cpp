@@ -37,11 +37,42 @@ bool SameFields(const RectTransform& rt, const Vector2 (&was)[5]) {
 
 }  // namespace
 
+CanvasBounds::CanvasBounds() {
+  entries_.reserve(kMaxSpareEntries);
+  spare_.reserve(kMaxSpareEntries);
+  TopUpSpares();
+}
+
+// Spares are made when few are left, which is in a scene's first frame, when its canvases are
+// all new: canvases first drawn later (a flying amount) take them.
+void CanvasBounds::TopUpSpares() {
+  Entries made;
+  for (size_t i = spare_.size(); i < kSpareEntries; ++i)
+    made[reinterpret_cast<const Canvas*>(i + 1)].nodes.reserve(kNodeRoom);
+  while (!made.empty()) spare_.push_back(made.extract(made.begin()));
+}
+
+CanvasBounds::Entry& CanvasBounds::EntryOf(const Canvas* canvas) {
+  if (auto it = entries_.find(canvas); it != entries_.end()) return it->second;
+  if (spare_.empty()) return entries_[canvas];
+  Entries::node_type node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = canvas;
+  node.mapped().nodes.clear();
+  node.mapped().lastAsked = 0;
+  return entries_.insert(std::move(node)).position->second;
+}
+
 bool CanvasBounds::SurelyOffScreen(const Canvas* canvas, const CanvasMapping& mapping) {
   if (!mapping.KeepsBoxes()) return false;
-  Entry& e = entries_[canvas];
-  e.asked = true;
-  if (!Same(e) || e.nodes.empty() || e.nodes.front().object != canvas->gameObject()) Measure(canvas, e);
+  Entry& e = EntryOf(canvas);
+  e.lastAsked = frame_;
+  // The generation of the canvas's live scene is compared first: when it moved, what the entry
+  // holds may be gone (or belong to a canvas that had this address) and is not read.
+  const Scene* scene = canvas->gameObject()->scene();
+  if (e.nodes.empty() || scene != e.scene || scene->generation() != e.generation || !Same(e) ||
+      e.nodes.front().object != canvas->gameObject())
+    Measure(canvas, e);
   if (!e.any) return true;
   if (e.unbounded) return false;
   Rect r = mapping.ToScreen(e.bounds);
@@ -50,8 +81,17 @@ bool CanvasBounds::SurelyOffScreen(const Canvas* canvas, const CanvasMapping& ma
 }
 
 void CanvasBounds::EndFrame() {
-  std::erase_if(entries_, [](const auto& kv) { return !kv.second.asked; });
-  for (auto& [canvas, e] : entries_) e.asked = false;
+  if (spare_.size() < kSpareEntries / 2) TopUpSpares();
+  // A sweep every 64 frames is enough for a limit of hundreds.
+  if (++frame_ % 64 != 0) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (it->second.lastAsked + kIdleFrames < frame_) {
+      Entries::node_type node = entries_.extract(it);
+      if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(node));
+    }
+    it = next;
+  }
 }
 
 // Parents come before their children in `nodes`, so each object is reached through its live

@@ -26,7 +26,9 @@ class CanvasBounds {
   // True when no graphic of this root canvas can land on the screen under `mapping` (the
   // canvas's own, read this frame).
   bool SurelyOffScreen(const Canvas* canvas, const CanvasMapping& mapping);
-  // Forgets the canvases that were not asked about since the last call.
+  CanvasBounds();
+  // Ends a frame; what is known of canvases not asked about for a while is let go, its storage
+  // kept for canvases asked about first later on.
   void EndFrame();
 
  private:
@@ -47,13 +49,23 @@ class CanvasBounds {
     bool any = false;         // some graphic is there
     bool unbounded = false;   // some rectangle is not finite
     Rect bounds{};            // canvas units
-    bool asked = false;
+    uint64_t lastAsked = 0;   // frame
   };
+  using Entries = std::unordered_map<const Canvas*, Entry>;
+  // Entries of canvases not asked about are kept this many frames, so a canvas shown now and
+  // then is not worked out from nothing each time.
+  static constexpr uint64_t kIdleFrames = 600;
+  static constexpr size_t kSpareEntries = 32, kNodeRoom = 8, kMaxSpareEntries = 256;
+
+  Entry& EntryOf(const Canvas* canvas);
+  void TopUpSpares();
 
   static bool Same(const Entry& e);
   void Measure(const Canvas* canvas, Entry& e);
   void Measure(const GameObject* o, size_t parentNode, size_t childIndex, const Canvas* canvas, const Rect* parentRect,
                Rect canvasRect, Entry& e);
 
-  std::unordered_map<const Canvas*, Entry> entries_;
+  Entries entries_;
+  std::vector<Entries::node_type> spare_;
+  uint64_t frame_ = 1;
 };

@@ -83,6 +83,7 @@ TEST(CanvasBoundsTest, ACanvasIsSkippedOnlyWhenNoneOfItsGraphicsMeetsTheScreen) 
     std::string what;
     std::function<void()> change;
     bool skipped;  // what a cache that follows every change says
+    int framesNotAsked = 0;  // frames the canvas is not drawn before it is asked again
   };
   std::vector<Step> steps = {
       {"far above the screen", [] {}, true},
@@ -107,9 +108,13 @@ TEST(CanvasBoundsTest, ACanvasIsSkippedOnlyWhenNoneOfItsGraphicsMeetsTheScreen) 
          hidden->gameObject()->SetActive(false);
          hidden->anchoredPosition = {0, 40};
        }, true},
+      // A canvas not drawn for a while (its floor scrolled away) is still followed.
+      {"moved onto the screen while not drawn for a few frames", [&] { badge->anchoredPosition = {0, -2000}; }, false, 3},
+      {"moved back while not drawn for ten seconds and more", [&] { badge->anchoredPosition = {0, 40}; }, true, 700},
       {"the camera scrolled up to the floor", [&] { cam->transform()->localPosition = {0, 20, -10}; }, false},
   };
   for (const Step& step : steps) {
+    for (int i = 0; i < step.framesNotAsked; ++i) bounds.EndFrame();
     step.change();
     CanvasMapping mapping(floor);
     bool skipped = bounds.SurelyOffScreen(floor, mapping);
@@ -117,6 +122,27 @@ TEST(CanvasBoundsTest, ACanvasIsSkippedOnlyWhenNoneOfItsGraphicsMeetsTheScreen) 
     EXPECT_EQ(skipped, step.skipped) << step.what;
     bounds.EndFrame();
   }
+  Scene::SetCurrent(nullptr);
+}
+
+// A canvas destroyed and another made in its place (maybe at its address) is worked out anew,
+// without reading what the first one held.
+TEST(CanvasBoundsTest, ACanvasMadeAfterAnotherWasDestroyedIsWorkedOutAnew) {
+  Scene scene("CanvasBounds");
+  Scene::SetCurrent(&scene);
+  GameObject* cam = scene.CreateGameObject("Main Camera");
+  cam->AddComponent<Camera>()->orthographicSize = 4.8f;
+  cam->transform()->localPosition = {0, 0, -10};
+  CanvasBounds bounds;
+  Canvas* shown = WorldCanvas(scene, {0, 0, 0}, {400, 200});
+  Element(scene, shown->gameObject(), {0, 0}, {50, 50});
+  EXPECT_FALSE(bounds.SurelyOffScreen(shown, CanvasMapping(shown)));
+  bounds.EndFrame();
+  scene.Destroy(shown->gameObject());
+  scene.Step(0);
+  Canvas* far = WorldCanvas(scene, {0, 20, 0}, {400, 200});
+  Element(scene, far->gameObject(), {0, 0}, {50, 50});
+  EXPECT_TRUE(bounds.SurelyOffScreen(far, CanvasMapping(far)));
   Scene::SetCurrent(nullptr);
 }
 
