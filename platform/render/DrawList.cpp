@@ -287,41 +287,9 @@ int DrawList::KeepTrianglesNear(const Command& c, const SDL_Rect& clip) {
   return static_cast<int>(kept_.size());
 }
 
-DrawList::~DrawList() {
-  if (white_) SDL_DestroyTexture(white_);
-}
-
-void DrawList::ReleaseTextures() {
-  if (white_) SDL_DestroyTexture(white_);
-  white_ = nullptr;
-  whiteFor_ = nullptr;
-}
-
-SDL_Texture* DrawList::WhiteFor(SDL_Renderer* sdl) {
-  if (whiteFor_ == sdl) return white_;
-  if (white_) SDL_DestroyTexture(white_);
-  white_ = nullptr;
-  whiteFor_ = sdl;
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(sdl, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return nullptr;
-  white_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-  const uint32_t pixel = 0xFFFFFFFF;
-  if (white_ && (SDL_UpdateTexture(white_, nullptr, &pixel, 4) != 0 || SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND) != 0)) {
-    SDL_DestroyTexture(white_);
-    white_ = nullptr;
-  }
-  return white_;  // nullptr: fills stay plain
-}
-
 void DrawList::Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip) {
   switch (c.op) {
     case Op::Fill:
-      if (SDL_Texture* white = WhiteFor(sdl)) {
-        SDL_SetTextureColorMod(white, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(white, c.color.a);
-        SDL_RenderCopyF(sdl, white, nullptr, &c.dst);
-        break;
-      }
       SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
       SDL_RenderFillRectF(sdl, &c.dst);
       break;
@@ -338,11 +306,6 @@ void DrawList::Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip) {
     case Op::Geometry: {
       // Geometry takes its colour from the vertices, not from the texture's modulation.
       if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-      SDL_Texture* texture = c.texture;
-      if (!texture && (texture = WhiteFor(sdl))) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-      }
       const int* indices = indices_.data() + c.firstIndex;
       int count = c.indexCount;
       if (clip && dropHidden_ && count >= kMinFilteredIndices) {
@@ -350,7 +313,7 @@ void DrawList::Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip) {
         if (count == 0) break;
         indices = kept_.data();
       }
-      SDL_RenderGeometry(sdl, texture, vertices_.data() + c.firstVertex, c.vertexCount, indices, count);
+      SDL_RenderGeometry(sdl, c.texture, vertices_.data() + c.firstVertex, c.vertexCount, indices, count);
       break;
     }
   }

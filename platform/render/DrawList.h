@@ -18,11 +18,6 @@
 
 class DrawList {
  public:
-  DrawList() = default;
-  DrawList(const DrawList&) = delete;
-  DrawList& operator=(const DrawList&) = delete;
-  ~DrawList();
-
   void SetClip(const SDL_Rect* clip);
 
   void Fill(DrawKind kind, const SDL_FRect& rect, SDL_Color color);
@@ -42,8 +37,6 @@ class DrawList {
   void Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts);
   // Forgets what was recorded.
   void Discard();
-  // Forgets its own texture (the render device was reset and it is gone).
-  void ReleaseTextures();
 
   size_t size() const { return commands_.size(); }
   // Off, every draw is submitted whole, every triangle of it: the picture must be the same
@@ -98,10 +91,4 @@ class DrawList {
   bool applied_ = false;  // the SDL renderer's clip is applying_
   bool applyingAny_ = false;
   SDL_Rect applying_{};
-  // On a GPU renderer fills are drawn as a white pixel tinted, so every draw shares one kind of
-  // pipeline: a software GL driver builds its shaders for each kind at the first frame. The
-  // colour is the same (white times the colour), and a software renderer keeps plain fills.
-  SDL_Texture* white_ = nullptr;
-  SDL_Renderer* whiteFor_ = nullptr;
-  SDL_Texture* WhiteFor(SDL_Renderer* sdl);
 };

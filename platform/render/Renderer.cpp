@@ -232,7 +232,6 @@ void Renderer::AdoptArt(std::unique_ptr<PreparedArt> art) {
 void Renderer::LetGoOfUndrawnArt() { svg_->LetGoOfUndrawn(); }
 
 void Renderer::ReleaseTextures() {
-  list_->ReleaseTextures();
   svg_->Clear();
   text_->Clear();
 }
