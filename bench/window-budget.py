@@ -81,10 +81,18 @@ def main():
     args = a.parse_args()
     game = os.path.join(args.build, "idle-restaurant")
     floor = os.path.join(args.build, "bench", "floor-program")
-    display = ":%d" % (90 + os.getpid() % 100)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
+    # Xvfb picks a free display and names it: a display number of our own choosing may already be
+    # another benchmark's server, whose screen would then be measured instead.
+    readEnd, writeEnd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writeEnd), "-screen", "0", "1080x1920x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(writeEnd,))
+    os.close(writeEnd)
+    with os.fdopen(readEnd) as named:
+        number = named.readline().strip()
+    if not number.isdigit():
+        xvfb.kill()
+        sys.exit("window-budget: Xvfb did not start")
+    display = ":" + number
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", ""))
     if not env["SDL_AUDIODRIVER"]: del env["SDL_AUDIODRIVER"]
     results = {"floor": [], "game_start": [], "game_played": [], "game_steady": []}
