@@ -42,7 +42,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, double 
   return entries_[slot].handle ? RoutineHandle{id} : RoutineHandle{};
 }
 
-void RoutineScheduler::RunStep(uint32_t slot, double) {
+inline void RoutineScheduler::RunStep(uint32_t slot, double) {
   uint32_t outer = running_;
   running_ = slot;
   Routine::Handle h = entries_[slot].handle;

@@ -42,7 +42,9 @@ class RoutineScheduler {
     uint64_t suspendedFrame = 0;  // frame in which the routine last suspended
     bool stopRequested = false;
   };
-  void RunStep(uint32_t slot, double now);
+  // Inlined into Resume: it runs for every resumed routine, and its own frame set-up cost more
+  // than its body.
+  [[gnu::always_inline]] inline void RunStep(uint32_t slot, double now);
   void Finish(uint32_t slot);
   void Compact();
 
