@@ -294,6 +294,7 @@ void SkeletonAnimation::SetToSetupPose() {
   slotAttachments_.assign(data_->slots.size(), nullptr);
   for (size_t i = 0; i < data_->slots.size(); ++i)
     if (!data_->slots[i].attachment.empty()) slotAttachments_[i] = &data_->slots[i].attachment;
+  partLooks_.assign(data_->slots.size(), PartLook{});
   ComputeFigureSpace();
 }
 
@@ -394,7 +395,16 @@ void SkeletonAnimation::CollectParts(std::vector<DrawPart>& out) const {
   for (size_t i = 0; i < data_->slots.size(); ++i) {
     if (!slotAttachments_[i]) continue;
     const SlotData& slot = data_->slots[i];
-    const AttachmentData* a = FindAttachment(static_cast<int>(i), *slotAttachments_[i]);
+    const AttachmentData* a = nullptr;
+    if (partLooks_.size() == slotAttachments_.size()) {
+      // What a slot shows changes with the clips, far less often than it is drawn.
+      PartLook& look = partLooks_[i];
+      if (look.name != slotAttachments_[i] || look.skin != skin_ || look.data != data_.get())
+        look = {slotAttachments_[i], skin_, data_.get(), FindAttachment(static_cast<int>(i), *slotAttachments_[i])};
+      a = look.found;
+    } else {
+      a = FindAttachment(static_cast<int>(i), *slotAttachments_[i]);
+    }
     if (!a) continue;
     Affine2 m = object * bones_[slot.bone].world() * Affine2::Make(a->x, a->y, a->rotation, a->width, a->height);
     // A mirrored map is drawn as a flipped picture turned by the angle of its mirrored x axis.

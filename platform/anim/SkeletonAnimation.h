@@ -146,4 +146,13 @@ class SkeletonAnimation : public Component {
   bool poseStale_ = false;
   bool silent_ = false;  // catching up: events and completions reach nobody
   mutable float reach_ = 0;  // world units from the origin to the farthest part corner drawn
+  // The picture each slot showed when last drawn, with what it was found from: the name (owned
+  // by data_), the skin and the figure's data.
+  struct PartLook {
+    const std::string* name = nullptr;
+    const SkinData* skin = nullptr;
+    const SkeletonData* data = nullptr;
+    const AttachmentData* found = nullptr;
+  };
+  mutable std::vector<PartLook> partLooks_;
 };
