@@ -28,11 +28,11 @@ namespace {
 constexpr Color kPlaceholder{1, 0, 1, 1};
 constexpr float kDisabledTint = 0.6f;
 
-// Room for half as many again: a frame's lists grow in a scene's first frame, not later when a
-// few more figures walk into view.
+// Room for half as many again as `most` can hold: a frame's lists grow in a scene's first frame,
+// not later when a few more figures walk into view.
 template <class List>
-void KeepHeadroom(List& list) {
-  if (list.capacity() < list.size() + list.size() / 2) list.reserve(2 * list.size());
+void KeepHeadroom(List& list, size_t most) {
+  if (list.capacity() < most + most / 2) list.reserve(2 * most);
 }
 constexpr float kPressedTint = 0.82f;
 
@@ -246,8 +246,10 @@ void Renderer::DrawWorld(const Scene& scene) {
   size_t sequence = 0;
   // A sprite off the screen is left out here, so it costs one look a frame.
   spriteQuads_.clear();
+  size_t shownSprites = 0;  // on the screen or not: what the sprite lists may come to
   scene.ForEachOfType<SpriteRenderer>([&](const SpriteRenderer* sprite) {
     if (!sprite->isActiveAndEnabled()) return;
+    ++shownSprites;
     WorldQuad q = SpriteQuad(*sprite);
     if (Placement placed; !PlaceQuad(q, placed)) return;
     worldItems_.push_back({sprite->sortingOrder, sequence++, sprite, spriteQuads_.size()});
@@ -273,11 +275,13 @@ void Renderer::DrawWorld(const Scene& scene) {
     for (const WorldItem& item : sortedItems_) sortedOrder_.push_back(item.sequence);
   }
 
-  KeepHeadroom(worldItems_);
-  KeepHeadroom(spriteQuads_);
-  KeepHeadroom(sortedItems_);
-  KeepHeadroom(sortedOrder_);
-  KeepHeadroom(parts_);
+  const size_t items = shownSprites + parts_.size();
+  KeepHeadroom(worldItems_, items);
+  KeepHeadroom(sortedItems_, items);
+  KeepHeadroom(sortedOrder_, items);
+  KeepHeadroom(spriteQuads_, shownSprites);
+  KeepHeadroom(overScreen_, shownSprites);
+  KeepHeadroom(parts_, parts_.size());
 
   for (size_t i : sortedOrder_) {
     const WorldItem& item = worldItems_[i];
