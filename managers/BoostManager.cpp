@@ -191,8 +191,11 @@ void BoostManager::AdBoostPopupDisplay() {
   if (!boostData || !configuration) return;
   const Configuration::Boost& tuning = Tuning();
   int offer = std::min(tuning.boostIncomeMaxDuration - boostData->boostRemaining, tuning.boostIncomeDuration);
-  Write(boostDescription, "<color=#009FD6FF>x" + std::to_string(tuning.boostIncomeEffective) +
-                              " income</color> for additional " + GameUtilities::DateTime::Convert(offer));
+  offerText_.assign("<color=#009FD6FF>x");
+  offerText_ += std::to_string(tuning.boostIncomeEffective);
+  offerText_ += " income</color> for additional ";
+  offerText_ += GameUtilities::DateTime::Convert(offer);
+  Write(boostDescription, offerText_);
   double max = tuning.boostIncomeMaxDuration;
   Fill(nextBoostFill, max > 0 ? (tuning.boostIncomeDuration + boostData->boostRemaining) / max : 0);
   Fill(currentBoostFill, max > 0 ? boostData->boostRemaining / max : 0);

@@ -111,4 +111,7 @@ class BoostManager : public Component {
   void RemoveEnded();
   void RewardVideo();
   const Configuration::Boost& Tuning() const { return configuration->boost; }
+
+  // The offer's text, rewritten every second of a boost in storage it keeps.
+  std::string offerText_ = std::string(96, ' ');
 };
