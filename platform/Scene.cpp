@@ -142,6 +142,9 @@ void Scene::MoveRegistrations(GameObject* object, Scene& next) {
   object->scene_ = &next;
   NoteRunChange();
   next.NoteRunChange();
+  // Lookups either scene made before the move must not keep answering from the old lists.
+  ++generation_;
+  ++next.generation_;
   // Waits are counted on each scene's own clock; what is left of them stays the same.
   const double shift = next.time_ - time_;
   for (const auto& owned : object->components_) {

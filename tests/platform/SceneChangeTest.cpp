@@ -151,4 +151,22 @@ TEST_F(SceneChangeTest, AKeptObjectIsUpdatedByTheSceneThatHoldsIt) {
   EXPECT_EQ(ticker->lateUpdates, 8);
 }
 
+// Lookups either scene made before a hand-over answer from where the objects are now.
+TEST_F(SceneChangeTest, LookupsMadeBeforeAHandOverFollowTheKeptObject) {
+  Scene first("first"), next("next");
+  GameObject* kept = first.CreateGameObject("kept");
+  Ticker* ticker = kept->AddComponent<Ticker>();
+  first.DontDestroyOnLoad(kept);
+  auto tickers = [](const Scene& scene) {
+    std::vector<Ticker*> found;
+    scene.ForEachOfType<Ticker>([&](Ticker* t) { found.push_back(t); });
+    return found;
+  };
+  ASSERT_EQ(tickers(first), std::vector<Ticker*>{ticker});
+  ASSERT_TRUE(tickers(next).empty());
+  first.HandOverKeptObjects(next);
+  EXPECT_EQ(tickers(next), std::vector<Ticker*>{ticker});
+  EXPECT_TRUE(tickers(first).empty());
+}
+
 }  // namespace
