@@ -17,16 +17,13 @@
 #include "core/Database.h"
 #include "platform/PreferenceStore.h"
 #include "tests/support/MaximalTower.h"
+#include "tests/support/ShellQuote.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using test_support::ShellQuote;
 
 TEST(SteadyFrameTest, TheMaximalTowerAllocatesNothingOnTheFrameThreadAfterWarmUp) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
@@ -44,9 +41,9 @@ TEST(SteadyFrameTest, TheMaximalTowerAllocatesNothingOnTheFrameThreadAfterWarmUp
   }
   // 480 frames: the waiters' first loads, carried items and the first flying amounts all come
   // after the first 60.
-  std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' " + Quote(IDLE_BINARY) +
+  std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' " + ShellQuote(IDLE_BINARY) +
                         " --scene Game --frames 480 --seed 7 --dt 0.0166666667 --stats --data-dir " +
-                        Quote((dir / "data").string()) + " >" + Quote((dir / "log.txt").string()) + " 2>&1";
+                        ShellQuote((dir / "data").string()) + " >" + ShellQuote((dir / "log.txt").string()) + " 2>&1";
   int status = std::system(command.c_str());
   std::ifstream logFile(dir / "log.txt");
   std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());

@@ -35,22 +35,19 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ShellQuote.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::ShellQuote;
 
 fs::path FreshDir(const std::string& name) {
   fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 // ---- the window ----
@@ -61,9 +58,9 @@ TEST(WindowSmokeTest, SmokeSceneRunsInAWindowAndSavesItsLastFrame) {
   fs::path shot = dir / "shot.png";
   // The system's D-Bus and sound libraries keep a few allocations until exit, which a sanitizer
   // build would report as leaks of the child; our own leaks show in the in-process tests.
-  std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1100x24' " + Quote(IDLE_BINARY) +
-                        " --scene Smoke --frames 30 --screenshot " + Quote(shot.string()) + " --data-dir " +
-                        Quote((dir / "data").string()) + " >" + Quote((dir / "log.txt").string()) + " 2>&1";
+  std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1100x24' " + ShellQuote(IDLE_BINARY) +
+                        " --scene Smoke --frames 30 --screenshot " + ShellQuote(shot.string()) + " --data-dir " +
+                        ShellQuote((dir / "data").string()) + " >" + ShellQuote((dir / "log.txt").string()) + " 2>&1";
   int status = std::system(command.c_str());
   std::ifstream logFile(dir / "log.txt");
   std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
@@ -97,12 +94,12 @@ TEST(WindowSmokeTest, AStartThatCannotLoadItsContentEndsWithTheReason) {
     int code;
     const char* says;
   };
-  for (const Case& c : {Case{"--config " + Quote((dir / "broken.json").string()), 1, "broken.json"},
+  for (const Case& c : {Case{"--config " + ShellQuote((dir / "broken.json").string()), 1, "broken.json"},
                         Case{"--scene Nowhere", 2, "there is no scene 'Nowhere'"}}) {
     SCOPED_TRACE(c.arguments);
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1100x24' " + Quote(IDLE_BINARY) +
-                          " --frames 30 --data-dir " + Quote((dir / "data").string()) + " " + c.arguments + " >" +
-                          Quote((dir / "log.txt").string()) + " 2>&1";
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1100x24' " + ShellQuote(IDLE_BINARY) +
+                          " --frames 30 --data-dir " + ShellQuote((dir / "data").string()) + " " + c.arguments + " >" +
+                          ShellQuote((dir / "log.txt").string()) + " 2>&1";
     int status = std::system(command.c_str());
     std::ifstream logFile(dir / "log.txt");
     std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
