@@ -34,7 +34,8 @@ inline std::unique_ptr<PreferenceStore> OpenTestPreferences(const std::string& p
 inline void CloseTestPreferences(std::unique_ptr<PreferenceStore>& store, const std::filesystem::path& path) {
   PreferenceStore::SetCurrent(nullptr);
   store.reset();
-  std::filesystem::remove(path);
+  // A connection a save worker still holds leaves SQLite's journal files beside the store.
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 
 }  // namespace test_support
