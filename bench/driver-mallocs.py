@@ -9,17 +9,16 @@ are taken off, since they reach malloc too. Counts, not times, so the load does 
 
   bench/driver-mallocs.py [--build build] [--frames 480] [--more 600]
 """
-import argparse, importlib.util, os, re, shutil, subprocess, sys, tempfile
+import argparse, os, re, runpy, shutil, subprocess, sys, tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1080x1920x24"]
 
 
-def budget_module():
-    spec = importlib.util.spec_from_file_location("window_budget", os.path.join(ROOT, "bench", "window-budget.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+def maximal_data_dir(game, env):
+    """The window budget's data folder of the maximal tower (its file name is not importable)."""
+    budget = runpy.run_path(os.path.join(ROOT, "bench", "window-budget.py"))
+    return budget["maximal_data_dir"](game, env)
 
 
 def run(cmd, shim):
@@ -41,7 +40,7 @@ def main():
     args = a.parse_args()
     game = os.path.join(args.build, "idle-restaurant")
     shim = os.path.join(args.build, "bench", "malloc-count.so")
-    data = budget_module().maximal_data_dir(game, dict(os.environ))
+    data = maximal_data_dir(game, dict(os.environ))
     per = {}
     try:
         for name, cmd in (("game", [game, "--scene", "Game", "--seed", "7", "--dt", "0.0166666667", "--stats"]),
