@@ -26,14 +26,12 @@ SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
       recent_(std::make_unique<Recent[]>(2 * kRecentSets)) {
   if (!renderer_) return;  // a measuring cache keeps nothing
   // One spare entry per texture the limits allow, each with room for a name.
-  spare_.reserve(limits_.maxTextures);
-  Entries made;
-  for (size_t i = 0; i < limits_.maxTextures; ++i) {
+  spare_.Reserve(limits_.maxTextures);
+  spare_.TopUp(limits_.maxTextures, [](size_t i) {
     Key key{std::string(kNameRoom, ' '), static_cast<int>(i), 0};
     key.name.clear();
-    made.emplace(std::move(key), Entry{});
-  }
-  while (!made.empty()) spare_.push_back(made.extract(made.begin()));
+    return std::pair(std::move(key), Entry{});
+  });
 }
 
 SvgCache::~SvgCache() {
@@ -119,11 +117,9 @@ SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
 SvgCache::Raster SvgCache::Keep(std::string_view name, int width, int height, Raster raster) {
   if (!raster.texture) return {};
   size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
-  if (spare_.empty()) {
+  if (Entries::node_type node = spare_.Take(); node.empty()) {
     entries_.emplace(Key{std::string(name), width, height}, Entry{raster, bytes, frame_});
   } else {
-    Entries::node_type node = std::move(spare_.back());
-    spare_.pop_back();
     node.key().name.assign(name);
     node.key().width = width;
     node.key().height = height;
@@ -289,8 +285,7 @@ SvgCache::Raster SvgCache::NearestExisting(std::string_view name, int width) {
 void SvgCache::Evict(Entries::iterator it) {
   SDL_DestroyTexture(it->second.raster.texture);
   bytes_ -= it->second.bytes;
-  Entries::node_type node = entries_.extract(it);
-  if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(node));
+  spare_.Give(entries_.extract(it));
   ++epoch_;
 }
 

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/SpareNodes.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -145,7 +147,7 @@ class SvgCache {
   std::unique_ptr<Recent[]> recent_;
   uint64_t epoch_ = 1;  // moves whenever an entry is erased
   // Entries made ahead and those evicted: a new raster takes one instead of allocating.
-  std::vector<Entries::node_type> spare_;
+  SpareNodes<Entries> spare_;
   Sources sources_;
   Sources readAhead_;            // filled by the reader thread until readAheadDone_
   std::thread reader_;

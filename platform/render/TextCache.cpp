@@ -34,22 +34,19 @@ TextCache::TextCache(SDL_Renderer* renderer, GlyphAtlas::Mode mode)
     : atlas_(renderer, mode), measure_([this](size_t begin, size_t end) { return Width(measureFace_, measureSize_, begin, end); }) {
   entries_.reserve(1024);  // a full tower's texts, without rehashing while floors are added
   if (!renderer && mode != GlyphAtlas::Mode::Stage) return;  // a measuring pass keeps no layouts
-  spare_.reserve(kMaxSpareEntries);
-  Entries made;
-  made.reserve(kSpareEntries);
-  for (size_t i = 0; i < kSpareEntries; ++i) {
-    Entry& e = made[reinterpret_cast<const void*>(i + 1)];
+  spare_.Reserve(kMaxSpareEntries);
+  spare_.TopUp(kSpareEntries, [](size_t i) {
+    Entry e;
     e.text.reserve(kTextRoom);
     e.quads.reserve(kQuadRoom);
-  }
-  while (!made.empty()) spare_.push_back(made.extract(made.begin()));
+    return std::pair(reinterpret_cast<const void*>(i + 1), std::move(e));
+  });
 }
 
 TextCache::Entry& TextCache::EntryOf(const void* owner) {
   if (auto it = entries_.find(owner); it != entries_.end()) return it->second;
-  if (spare_.empty()) return entries_[owner];
-  Entries::node_type node = std::move(spare_.back());
-  spare_.pop_back();
+  Entries::node_type node = spare_.Take();
+  if (node.empty()) return entries_[owner];
   node.key() = owner;
   // A fresh entry that keeps the spare's storage.
   Entry& e = node.mapped();
@@ -264,8 +261,7 @@ void TextCache::EndFrame() {
       continue;
     }
     auto next = std::next(it);
-    Entries::node_type node = entries_.extract(it);
-    if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(node));
+    spare_.Give(entries_.extract(it));
     it = next;
   }
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/SpareNodes.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Text.h"
@@ -117,7 +118,7 @@ class TextCache {
 
   GlyphAtlas atlas_;
   Entries entries_;
-  std::vector<Entries::node_type> spare_;
+  SpareNodes<Entries> spare_;
   // Scratch kept between layouts.
   std::vector<TextGlyph> glyphs_;
   std::vector<uint32_t> runColors_;  // RGBA of each run

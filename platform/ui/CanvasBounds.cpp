@@ -39,24 +39,24 @@ bool SameFields(const RectTransform& rt, const Vector2 (&was)[5]) {
 
 CanvasBounds::CanvasBounds() {
   entries_.reserve(kMaxSpareEntries);
-  spare_.reserve(kMaxSpareEntries);
+  spare_.Reserve(kMaxSpareEntries);
   TopUpSpares();
 }
 
 // Spares are made when few are left, which is in a scene's first frame, when its canvases are
 // all new: canvases first drawn later (a flying amount) take them.
 void CanvasBounds::TopUpSpares() {
-  Entries made;
-  for (size_t i = spare_.size(); i < kSpareEntries; ++i)
-    made[reinterpret_cast<const Canvas*>(i + 1)].nodes.reserve(kNodeRoom);
-  while (!made.empty()) spare_.push_back(made.extract(made.begin()));
+  spare_.TopUp(kSpareEntries, [](size_t i) {
+    Entry e;
+    e.nodes.reserve(kNodeRoom);
+    return std::pair(reinterpret_cast<const Canvas*>(i + 1), std::move(e));
+  });
 }
 
 CanvasBounds::Entry& CanvasBounds::EntryOf(const Canvas* canvas) {
   if (auto it = entries_.find(canvas); it != entries_.end()) return it->second;
-  if (spare_.empty()) return entries_[canvas];
-  Entries::node_type node = std::move(spare_.back());
-  spare_.pop_back();
+  Entries::node_type node = spare_.Take();
+  if (node.empty()) return entries_[canvas];
   node.key() = canvas;
   node.mapped().nodes.clear();
   node.mapped().lastAsked = 0;
@@ -87,8 +87,7 @@ void CanvasBounds::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto next = std::next(it);
     if (it->second.lastAsked + kIdleFrames < frame_) {
-      Entries::node_type node = entries_.extract(it);
-      if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(node));
+      spare_.Give(entries_.extract(it));
     }
     it = next;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/SpareNodes.h"
 
 class Canvas;
 class CanvasMapping;
@@ -66,6 +67,6 @@ class CanvasBounds {
                Rect canvasRect, Entry& e);
 
   Entries entries_;
-  std::vector<Entries::node_type> spare_;
+  SpareNodes<Entries> spare_;
   uint64_t frame_ = 1;
 };
