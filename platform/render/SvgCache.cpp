@@ -268,7 +268,8 @@ SvgCache::Raster SvgCache::Upload(SDL_Surface* surface) {
   SDL_FreeSurface(surface);
   if (!texture) return {};
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  // Linear from the first draw that needs it (DrawList::Submit).
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   ++rasterisations_;
   return raster;
 }

@@ -1088,6 +1088,87 @@ TEST(DrawListTest, DroppingHiddenDrawsKeepsThePicture) {
   }
 }
 
+// Art starts out sampled nearest, which a software rasteriser does for far less; only draws that
+// put every texel on one pixel may keep it, since only there it is the same picture as linear.
+TEST(DrawListTest, ArtIsSampledNearestOnlyWhileEveryTexelLandsOnAPixel) {
+  constexpr int kW = 96, kH = 96;
+  enum class Draw { Grid, GridAtTwicePixels, HalfPixelOff, Scaled, Turned, Geometry, GridThenScaled };
+  struct Case {
+    const char* name;
+    Draw draw;
+    bool keepsNearest;
+  };
+  const Case cases[] = {
+      {"on the grid", Draw::Grid, true},
+      {"on the grid of a window at twice the pixels", Draw::GridAtTwicePixels, true},
+      {"half a pixel off the grid", Draw::HalfPixelOff, false},
+      {"scaled", Draw::Scaled, false},
+      {"turned", Draw::Turned, false},
+      {"as triangles", Draw::Geometry, false},
+      {"on the grid, then scaled in the same frame", Draw::GridThenScaled, false},
+  };
+  // A checkerboard of 2 × 2 texel squares: nearest and linear scaling tell it apart at once.
+  auto checkerboard = [](SDL_Renderer* sdl, SDL_ScaleMode mode) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = ((x / 2 + y / 2) % 2) ? 0xFFFFFFFF : 0xFF102040;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
+    SDL_FreeSurface(s);
+    SDL_SetTextureScaleMode(t, mode);
+    return t;
+  };
+  for (const Case& c : cases) {
+    SDL_ScaleMode finalMode = SDL_ScaleModeNearest;
+    std::vector<uint32_t> pictures[2];
+    for (SDL_ScaleMode start : {SDL_ScaleModeNearest, SDL_ScaleModeLinear}) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+      float scale = c.draw == Draw::GridAtTwicePixels ? 2.f : 1.f;
+      SDL_RenderSetScale(sdl, scale, scale);
+      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+      SDL_RenderClear(sdl);
+      SDL_Texture* art = checkerboard(sdl, start);
+      DrawList list;
+      const SDL_Color white{255, 255, 255, 255};
+      switch (c.draw) {
+        case Draw::Grid: list.Copy(DrawKind::UiArt, art, nullptr, {10, 12, 8, 8}, white, true); break;
+        case Draw::GridAtTwicePixels: list.Copy(DrawKind::UiArt, art, nullptr, {5, 6, 4, 4}, white, true); break;
+        case Draw::HalfPixelOff: list.Copy(DrawKind::UiArt, art, nullptr, {10.5f, 12, 8, 8}, white, true); break;
+        case Draw::Scaled: list.Copy(DrawKind::UiArt, art, nullptr, {10, 12, 27, 27}, white, true); break;
+        case Draw::Turned:
+          list.CopyEx(DrawKind::UiArt, art, {30, 30, 24, 24}, 30, {12, 12}, SDL_FLIP_NONE, white, true,
+                      {20, 20, 44, 44});
+          break;
+        case Draw::Geometry: {
+          SDL_Vertex v[4] = {{{10, 10}, white, {0, 0}}, {{60, 10}, white, {1, 0}}, {{60, 60}, white, {1, 1}},
+                             {{10, 60}, white, {0, 1}}};
+          int idx[6] = {0, 1, 2, 0, 2, 3};
+          list.Geometry(DrawKind::UiArt, art, v, 4, idx, 6);
+          break;
+        }
+        case Draw::GridThenScaled:
+          list.Copy(DrawKind::UiArt, art, nullptr, {4, 4, 8, 8}, white, true);
+          list.Copy(DrawKind::UiArt, art, nullptr, {30, 30, 40, 40}, white, true);
+          break;
+      }
+      DrawCounts counts;
+      list.Submit(sdl, scale, counts);
+      SDL_RenderPresent(sdl);
+      if (start == SDL_ScaleModeNearest) SDL_GetTextureScaleMode(art, &finalMode);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          pictures[start == SDL_ScaleModeLinear].push_back(
+              static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x]);
+      SDL_DestroyTexture(art);
+      SDL_DestroyRenderer(sdl);
+      SDL_FreeSurface(surface);
+    }
+    EXPECT_EQ(finalMode == SDL_ScaleModeNearest, c.keepsNearest) << c.name;
+    EXPECT_TRUE(pictures[0] == pictures[1]) << c.name << ": not the picture linear sampling gives";
+  }
+}
+
 // A window wider than the canvas shows bars beside it; a popup's dimmer darkens them as much as
 // the canvas, and they come back when it closes.
 TEST_F(RendererTest, APopupDimmerCoversTheLetterboxBars) {
