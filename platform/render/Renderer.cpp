@@ -93,9 +93,9 @@ Renderer::Renderer(SDL_Renderer* renderer, std::string assetsDir)
       svg_(std::make_unique<SvgCache>(renderer, std::move(assetsDir), SvgCache::Limits{})),
       text_(std::make_unique<TextCache>(renderer)),
       scratch_(std::make_unique<Scratch>()),
-      panels_(std::make_unique<Panel[]>(kPanelSlots)),
       list_(std::make_unique<DrawList>()),
       canvasBounds_(std::make_unique<CanvasBounds>()),
+      panels_(std::make_unique<Panel[]>(kPanelSlots)),
       visit_([this](Graphic* g, const Rect& rect, const Rect& clip) { DrawGraphic(*g, rect, clip); }) {
   // Glyph pages are about to be refilled: what was recorded with them is drawn first.
   text_->SetBeforeAtlasRefill([this] { Submit(); });
