@@ -287,24 +287,6 @@ int DrawList::KeepTrianglesNear(const Command& c, const SDL_Rect& clip) {
   return static_cast<int>(kept_.size());
 }
 
-// True when c copies every texel onto exactly one window pixel: upright, unscaled, on the grid.
-bool DrawList::OnPixelGrid(const Command& c, float pixelScale) {
-  if (c.op != Op::Copy) return false;
-  int w = c.src.w, h = c.src.h;
-  if (!c.hasSrc && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0) return false;
-  constexpr float kSlack = 1e-3f;  // of a pixel: a texel that far off its pixel samples the same
-  auto whole = [](float v) { return std::fabs(v - std::nearbyint(v)) < kSlack; };
-  return std::fabs(c.dst.w * pixelScale - static_cast<float>(w)) < kSlack &&
-         std::fabs(c.dst.h * pixelScale - static_cast<float>(h)) < kSlack && whole(c.dst.x * pixelScale) &&
-         whole(c.dst.y * pixelScale);
-}
-
-void DrawList::KeepSamplingExact(const Command& c, float pixelScale) {
-  SDL_ScaleMode mode;
-  if (!c.texture || SDL_GetTextureScaleMode(c.texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return;
-  if (!OnPixelGrid(c, pixelScale)) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
-}
-
 void DrawList::Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip) {
   switch (c.op) {
     case Op::Fill:
@@ -354,7 +336,6 @@ void DrawList::Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts) {
   };
   for (const Command& c : commands_) {
     if (c.pieceCount < 0) continue;
-    KeepSamplingExact(c, pixelScale);
     Rect shown = Intersect(c.bounds, kScreen);
     if (c.pieceCount == 0) {
       ApplyClip(sdl, c.clipped ? &c.clip : nullptr);

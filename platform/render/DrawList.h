@@ -33,10 +33,7 @@ class DrawList {
                 int indexCount, const Rect* solid = nullptr, int solidCount = 0, double covered = -1);
 
   // Draws every recorded draw that shows, in order, and counts them; the list is then empty.
-  // The textures drawn must live until then. A texture made with nearest sampling keeps it while
-  // every draw of it puts each texel on one pixel, where nearest and linear give the same picture
-  // and nearest costs a software rasteriser far less; its first other draw turns it to linear for
-  // good (the draws of it already queued landed on pixels, so they look the same either way).
+  // The textures drawn must live until then.
   void Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts);
   // Forgets what was recorded.
   void Discard();
@@ -75,8 +72,6 @@ class DrawList {
   // Draws c under the clip already applied (nullptr: none).
   void Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip);
   int KeepTrianglesNear(const Command& c, const SDL_Rect& clip);
-  static bool OnPixelGrid(const Command& c, float pixelScale);
-  void KeepSamplingExact(const Command& c, float pixelScale);
   void ApplyClip(SDL_Renderer* sdl, const SDL_Rect* clip);
 
   std::vector<Command> commands_;

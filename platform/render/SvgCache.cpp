@@ -268,8 +268,7 @@ SvgCache::Raster SvgCache::Upload(SDL_Surface* surface) {
   SDL_FreeSurface(surface);
   if (!texture) return {};
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  // Linear from the first draw that needs it (DrawList::Submit).
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   ++rasterisations_;
   return raster;
 }
