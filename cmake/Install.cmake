@@ -94,6 +94,6 @@ at the counter. The cash buys upgrades, managers, boosts and new floors. A platf
 in the same program.")
 # The libraries it links are found by dpkg-shlibdeps; the font it loads by path is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcurl and SDL_mixer are loaded when first needed, so the library scan does not see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4, libsdl2-mixer-2.0-0")
+# libcurl is loaded when first needed, so the library scan does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
 include(CPack)

@@ -1,5 +1,5 @@
 #pragma once
-// A system library opened at run time instead of linked (see CurlLibrary, MixerLibrary): each
+// A system library opened at run time instead of linked (see CurlLibrary): each
 // library linked into the game costs every start its share of linking before main. Opened
 // libraries stay loaded for the life of the process, as linked ones would.
 

@@ -1,6 +1,6 @@
 #pragma once
-// The sound card through SDL_mixer. Opening synthesises every effect and the music and loads
-// them as chunks; the music loops sample-exactly on a reserved channel of its own.
+// The sound card, fed by the game's own mixer (SoundMixer) from SDL's audio callback. Opening
+// synthesises every effect and the music; SDL converts the mix to whatever the card plays.
 
 #include <cstdint>
 #include <map>
@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
-
-struct Mix_Chunk;
+#include "platform/audio/SoundMixer.h"
 
 class MixerAudioDevice : public AudioDevice {
  public:
@@ -25,9 +24,10 @@ class MixerAudioDevice : public AudioDevice {
 
  private:
   MixerAudioDevice() = default;
-  static Mix_Chunk* Load(const std::vector<int16_t>& pcm);
+  static void Fill(void* device, uint8_t* stream, int bytes);
 
-  std::map<std::string, Mix_Chunk*, std::less<>> effects_;  // owned; freed on close
-  Mix_Chunk* music_ = nullptr;
-  int channels_ = 0;
+  uint32_t card_ = 0;  // SDL's device id; 0 until opened
+  std::map<std::string, std::vector<int16_t>, std::less<>> effects_;
+  std::vector<int16_t> music_;
+  SoundMixer mixer_;  // under the card's audio lock
 };

@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/audio/SoundSynth.h"
 
 namespace {
@@ -150,6 +151,75 @@ TEST_F(AudioTest, MixerDevicePlaysOnTheDummyDriver) {
   player.UseSilentDevice();
   EXPECT_FALSE(player.usingMixer());
   EXPECT_EQ(player.currentMusic(), SoundSynth::MusicName());  // carried over to the new device
+}
+
+// What the card hears: each channel scaled by its volume steps (truncated), the same on both
+// sides, added in channel order and clipped, so loud effects together saturate instead of wrapping.
+TEST(SoundMixerTest, ScalesAddsAndClipsEachChannel) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int16_t>> effects;
+    float volume;
+    std::vector<int16_t> heard;  // one side
+  };
+  const std::vector<Case> cases = {
+      {"full volume plays the clip", {{1000, -1000, 32767}}, 1.f, {1000, -1000, 32767, 0}},
+      {"half volume truncates towards zero", {{1001, -1001, 32767}}, 0.5f, {500, -500, 16383, 0}},
+      {"silence is zero", {{1000, 1000}}, 0.f, {0, 0, 0, 0}},
+      {"overlapping effects add", {{1000, 2000}, {-300, 300, 5}}, 1.f, {700, 2300, 5, 0}},
+      {"loud ones clip high", {{30000, 30000}, {30000}}, 1.f, {32767, 30000, 0, 0}},
+      {"and low", {{-30000}, {-30000}}, 1.f, {-32768, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoundMixer mixer;
+    for (const auto& clip : c.effects) ASSERT_TRUE(mixer.PlayEffect(clip, c.volume));
+    std::vector<int16_t> out(c.heard.size() * 2, 1234);
+    mixer.Mix(out.data(), c.heard.size());
+    for (size_t i = 0; i < c.heard.size(); ++i) {
+      EXPECT_EQ(out[2 * i], c.heard[i]) << "frame " << i;
+      EXPECT_EQ(out[2 * i + 1], c.heard[i]) << "frame " << i;
+    }
+  }
+}
+
+// Effects play once and give their channel back; when every effect channel is busy a new one is
+// dropped, and the music keeps its own channel all the while.
+TEST(SoundMixerTest, EffectsPlayOnceOnTheChannelsLeftBesideTheMusic) {
+  const std::vector<int16_t> music(100, 10), blip = {1, 2, 3};
+  SoundMixer mixer;
+  mixer.PlayMusic(music, true);
+  for (int i = 1; i < SoundMixer::kChannels; ++i) EXPECT_TRUE(mixer.PlayEffect(blip, 1));
+  EXPECT_FALSE(mixer.PlayEffect(blip, 1));
+  EXPECT_EQ(mixer.playing(), SoundMixer::kChannels);
+  std::vector<int16_t> out(2 * 4);
+  mixer.Mix(out.data(), 4);
+  EXPECT_EQ(out[0], 10 + 23 * 1);
+  EXPECT_EQ(out[4], 10 + 23 * 3);
+  EXPECT_EQ(out[6], 10) << "the effects ended; the music goes on";
+  EXPECT_EQ(mixer.playing(), 1);
+  EXPECT_TRUE(mixer.PlayEffect(blip, 1));
+}
+
+// The music wraps inside a buffer and across buffers without a gap; muted it keeps its place, and
+// a tune that does not loop ends and frees its channel.
+TEST(SoundMixerTest, MusicLoopsAcrossBuffersAndKeepsItsPlaceWhenMuted) {
+  const std::vector<int16_t> tune = {1, 2, 3};
+  SoundMixer mixer;
+  mixer.PlayMusic(tune, true);
+  std::vector<int16_t> out(2 * 4);
+  std::vector<int16_t> heard;
+  for (float volume : {1.f, 0.f, 1.f}) {
+    mixer.SetMusicVolume(volume);
+    mixer.Mix(out.data(), 4);
+    for (size_t i = 0; i < 4; ++i) heard.push_back(out[2 * i]);
+  }
+  EXPECT_EQ(heard, (std::vector<int16_t>{1, 2, 3, 1, 0, 0, 0, 0, 3, 1, 2, 3}));
+  mixer.PlayMusic(tune, false);
+  mixer.Mix(out.data(), 4);
+  EXPECT_EQ(out[4], 3);
+  EXPECT_EQ(out[6], 0);
+  EXPECT_EQ(mixer.playing(), 0);
 }
 
 }  // namespace

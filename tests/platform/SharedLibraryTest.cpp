@@ -1,5 +1,4 @@
 #include "platform/CurlLibrary.h"
-#include "platform/audio/MixerLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +26,6 @@ TEST(SharedLibraryTest, LoadsTheSystemsLibraryOrSaysWhatIsMissing) {
   }
   ASSERT_NE(CurlLibrary::Get(), nullptr) << CurlLibrary::Problem();
   EXPECT_STREQ(CurlLibrary::Get()->easy_strerror(CURLE_OK), "No error");
-}
-
-// The sound library loads when the card opens; on a machine set up for the game it is there.
-TEST(SharedLibraryTest, TheSoundLibraryLoadsWhole) {
-  const MixerLibrary* mix = MixerLibrary::Get();
-  ASSERT_NE(mix, nullptr) << MixerLibrary::Problem();
-  EXPECT_TRUE(mix->OpenAudio && mix->CloseAudio && mix->AllocateChannels && mix->ReserveChannels && mix->LoadWAV_RW &&
-              mix->FreeChunk && mix->PlayChannel && mix->HaltChannel && mix->Playing && mix->Volume);
 }
 
 }  // namespace
