@@ -138,9 +138,11 @@ void DrawList::Copy(DrawKind kind, SDL_Texture* texture, const SDL_Rect* src, co
   if (c.blend == SDL_BLENDMODE_NONE) c.solid[c.solidCount++] = c.bounds;
 }
 
-void DrawList::CopyEx(DrawKind kind, SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint centre,
-                      SDL_RendererFlip flip, SDL_Color mods, bool opaque, const Rect& bounds) {
+void DrawList::CopyEx(DrawKind kind, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+                      SDL_FPoint centre, SDL_RendererFlip flip, SDL_Color mods, bool opaque, const Rect& bounds) {
   Command& c = Add(Op::CopyEx, kind, texture, bounds);
+  c.hasSrc = src != nullptr;
+  if (src) c.src = *src;
   c.dst = dst;
   c.angle = angle;
   c.centre = centre;
@@ -301,7 +303,7 @@ void DrawList::Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip) {
       if (c.op == Op::Copy)
         SDL_RenderCopyF(sdl, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
       else
-        SDL_RenderCopyExF(sdl, c.texture, nullptr, &c.dst, c.angle, &c.centre, c.flip);
+        SDL_RenderCopyExF(sdl, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, &c.centre, c.flip);
       break;
     case Op::Geometry: {
       // Geometry takes its colour from the vertices, not from the texture's modulation.

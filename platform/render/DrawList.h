@@ -25,8 +25,8 @@ class DrawList {
   void Copy(DrawKind kind, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mods,
             bool opaque);
   // Turned by `angle` degrees clockwise about `centre` (relative to dst); `bounds` holds it.
-  void CopyEx(DrawKind kind, SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint centre,
-              SDL_RendererFlip flip, SDL_Color mods, bool opaque, const Rect& bounds);
+  void CopyEx(DrawKind kind, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+              SDL_FPoint centre, SDL_RendererFlip flip, SDL_Color mods, bool opaque, const Rect& bounds);
   // Triangles; `solid` lists up to two rectangles they fill with an opaque colour; `covered` is
   // the logical pixels they cover when less than their bounds (a text's glyph boxes), else < 0.
   void Geometry(DrawKind kind, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,

@@ -359,8 +359,8 @@ void Renderer::DrawWorldQuad(const WorldQuad& q) {
     Vector2 mid = at + Rotate({dst.x + w / 2 - at.x, dst.y + h / 2 - at.y}, c, s);
     bounds = {mid.x - bw / 2, mid.y - bh / 2, bw, bh};
   }
-  list_->CopyEx(artKind_, raster.texture, d, angle, centre, static_cast<SDL_RendererFlip>(flip), ToSdl(q.color),
-                raster.opaque, bounds);
+  list_->CopyEx(artKind_, raster.texture, &raster.src, d, angle, centre, static_cast<SDL_RendererFlip>(flip),
+                ToSdl(q.color), raster.opaque, bounds);
 }
 
 // ---- user interface ----
@@ -434,14 +434,14 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, Color color) {
   }
   if (radial) {
     ShapeBuilder::RadialFill(shown, fill, points_);
-    FillFan(raster.texture, shown, color);
+    FillFan(raster.texture, shown, color, {raster.u0, raster.v0, raster.u1 - raster.u0, raster.v1 - raster.v0});
     return;
   }
-  SDL_Rect src{0, 0, raster.width, raster.height};
+  SDL_Rect src = raster.src;
   if (method == FillMethod::Horizontal) src.w = static_cast<int>(std::lround(raster.width * fill));
   if (method == FillMethod::Vertical) {
     src.h = static_cast<int>(std::lround(raster.height * fill));
-    src.y = raster.height - src.h;
+    src.y += raster.height - src.h;
   }
   if (src.w <= 0 || src.h <= 0) return;
   SDL_FRect dst{part.x, part.y, part.width, part.height};
@@ -645,9 +645,9 @@ void Renderer::FillConvex(Color color) {
   solidCount_ = 0;
 }
 
-// A fan over points_ (centre first); texture coordinates map uvRect onto the whole texture.
+// A fan over points_ (centre first); texture coordinates map uvRect onto the raster's picture.
 // Geometry takes its colour from the vertices, not from the texture's colour modulation.
-void Renderer::FillFan(SDL_Texture* texture, const Rect& uvRect, Color color) {
+void Renderer::FillFan(SDL_Texture* texture, const Rect& uvRect, Color color, const Rect& uv) {
   auto& v = scratch_->vertices;
   auto& idx = scratch_->indices;
   v.clear();
@@ -656,7 +656,9 @@ void Renderer::FillFan(SDL_Texture* texture, const Rect& uvRect, Color color) {
   if (n < 3) return;
   SDL_Color c = ToSdl(color);
   for (Vector2 p : points_)
-    v.push_back({{p.x, p.y}, c, {(p.x - uvRect.x) / uvRect.width, (p.y - uvRect.y) / uvRect.height}});
+    v.push_back({{p.x, p.y},
+                 c,
+                 {uv.x + (p.x - uvRect.x) / uvRect.width * uv.width, uv.y + (p.y - uvRect.y) / uvRect.height * uv.height}});
   for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
   list_->Geometry(texture ? artKind_ : fillKind_, texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
 }

@@ -152,7 +152,8 @@ class Renderer {
   void FillRoundedRect(const Rect& r, float radius, Color color, float angle, Vector2 pivot,
                        const void* owner = nullptr);
   void FillConvex(Color color);
-  void FillFan(SDL_Texture* texture, const Rect& uvRect, Color color);
+  // `uv`: the picture's texture coordinates (x, y the first, width and height their span).
+  void FillFan(SDL_Texture* texture, const Rect& uvRect, Color color, const Rect& uv = {0, 0, 1, 1});
   Rect Snap(const Rect& r) const;
   // Draws what was recorded (and counts it), or forgets it when measuring.
   void Submit();

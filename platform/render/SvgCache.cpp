@@ -21,6 +21,7 @@
 
 SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
     : renderer_(renderer),
+      atlas_(renderer),
       artDir_(std::move(assetsDir) + "/art/"),
       limits_(limits),
       recent_(std::make_unique<Recent[]>(2 * kRecentSets)) {
@@ -36,7 +37,8 @@ SvgCache::SvgCache(SDL_Renderer* renderer, std::string assetsDir, Limits limits)
 
 SvgCache::~SvgCache() {
   if (reader_.joinable()) reader_.join();
-  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.raster.texture);
+  for (auto& [key, entry] : entries_)
+    if (entry.slot.page < 0) SDL_DestroyTexture(entry.raster.texture);
   for (auto& [key, surface] : prepared_) SDL_FreeSurface(surface);
 }
 
@@ -98,7 +100,7 @@ SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
     SDL_Surface* surface = it->second;
     prepared_.erase(it);
     ++preparedUploads_;
-    return Keep(name, width, height, Upload(surface));
+    return Keep(name, width, height, surface);
   }
   if (rasterisedThisFrame_ >= limits_.rasterisationsPerFrame)
     if (Raster near = NearestExisting(name, width); near.texture) return near;
@@ -111,19 +113,22 @@ SvgCache::Raster SvgCache::Get(std::string_view name, int width, int height) {
     return {};
   }
   ++rasterisedThisFrame_;
-  return Keep(name, width, height, Upload(surface));
+  return Keep(name, width, height, surface);
 }
 
-SvgCache::Raster SvgCache::Keep(std::string_view name, int width, int height, Raster raster) {
+SvgCache::Raster SvgCache::Keep(std::string_view name, int width, int height, SDL_Surface* surface) {
+  ArtAtlas::Slot slot;
+  Raster raster = Upload(surface, slot);
   if (!raster.texture) return {};
-  size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
+  size_t bytes = slot.page >= 0 ? static_cast<size_t>(slot.area.w) * static_cast<size_t>(slot.area.h) * 4
+                                : static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
   if (Entries::node_type node = spare_.Take(); node.empty()) {
-    entries_.emplace(Key{std::string(name), width, height}, Entry{raster, bytes, frame_});
+    entries_.emplace(Key{std::string(name), width, height}, Entry{raster, slot, bytes, frame_});
   } else {
     node.key().name.assign(name);
     node.key().width = width;
     node.key().height = height;
-    node.mapped() = Entry{raster, bytes, frame_};
+    node.mapped() = Entry{raster, slot, bytes, frame_};
     entries_.insert(std::move(node));
   }
   bytes_ += bytes;
@@ -262,13 +267,33 @@ static bool Opaque(const SDL_Surface* surface) {
   return true;
 }
 
-SvgCache::Raster SvgCache::Upload(SDL_Surface* surface) {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  Raster raster{texture, surface->w, surface->h, Opaque(surface)};
+SvgCache::Raster SvgCache::Upload(SDL_Surface* surface, ArtAtlas::Slot& slot) {
+  Raster raster;
+  raster.width = surface->w;
+  raster.height = surface->h;
+  raster.src = {0, 0, surface->w, surface->h};
+  raster.opaque = Opaque(surface);
+  if (ArtAtlas::Fits(surface->w + 2, surface->h + 2)) slot = atlas_.Put(surface);
+  if (slot.page >= 0) {
+    raster.texture = atlas_.Page(slot.page);
+    raster.src.x = slot.area.x + 1;
+    raster.src.y = slot.area.y + 1;
+    // Exact: the page's side is a power of two.
+    constexpr float kSide = ArtAtlas::kPageSide;
+    raster.u0 = static_cast<float>(raster.src.x) / kSide;
+    raster.v0 = static_cast<float>(raster.src.y) / kSide;
+    raster.u1 = static_cast<float>(raster.src.x + raster.width) / kSide;
+    raster.v1 = static_cast<float>(raster.src.y + raster.height) / kSide;
+  } else {
+    // Large art, or no page could be made: a texture of its own.
+    raster.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (raster.texture) {
+      SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
+    }
+  }
   SDL_FreeSurface(surface);
-  if (!texture) return {};
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (!raster.texture) return {};
   ++rasterisations_;
   return raster;
 }
@@ -283,7 +308,10 @@ SvgCache::Raster SvgCache::NearestExisting(std::string_view name, int width) {
 }
 
 void SvgCache::Evict(Entries::iterator it) {
-  SDL_DestroyTexture(it->second.raster.texture);
+  if (it->second.slot.page >= 0)
+    atlas_.Free(it->second.slot);
+  else
+    SDL_DestroyTexture(it->second.raster.texture);
   bytes_ -= it->second.bytes;
   spare_.Give(entries_.extract(it));
   ++epoch_;
@@ -293,6 +321,7 @@ void SvgCache::Clear() {
   for (auto& [key, surface] : prepared_) SDL_FreeSurface(surface);
   prepared_.clear();
   while (!entries_.empty()) Evict(entries_.begin());
+  atlas_.Clear();
   bytes_ = 0;
   ++epoch_;
 }

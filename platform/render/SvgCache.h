@@ -17,18 +17,20 @@
 #include <vector>
 
 #include "platform/SpareNodes.h"
+#include "platform/render/ArtAtlas.h"
 
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
 struct PreparedArt;
 class TextCache;
 
 class SvgCache {
  public:
+  // Small art shares page textures with other art (ArtAtlas): every draw of it takes `src`, and
+  // geometry maps [0, 1] onto [u0, u1] × [v0, v1].
   struct Raster {
     SDL_Texture* texture = nullptr;  // nullptr: the asset is missing
-    int width = 0, height = 0;       // pixels of the texture
+    int width = 0, height = 0;       // pixels of the picture
+    SDL_Rect src{};                  // where the picture lies in the texture
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool opaque = false;             // every pixel fully opaque, so it may be drawn without blending
   };
   // An asset's text and natural size.
@@ -75,7 +77,9 @@ class SvgCache {
   void LetGoOfUndrawn();
 
   size_t textureCount() const { return entries_.size(); }
+  // The art's pixels, borders included; the budget holds them. Pages hold some room besides.
   size_t textureBytes() const { return bytes_; }
+  size_t pageCount() const { return atlas_.pageCount(); }
   size_t maxBytes() const { return limits_.maxBytes; }
   uint64_t rasterisations() const { return rasterisations_; }
   uint64_t preparedUploads() const { return preparedUploads_; }
@@ -103,6 +107,7 @@ class SvgCache {
   };
   struct Entry {
     Raster raster;
+    ArtAtlas::Slot slot;  // page -1: the texture is the entry's own
     size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
@@ -110,10 +115,11 @@ class SvgCache {
   Source& SourceFor(std::string_view name);
   // The picture rasterised to cover width × height; nullptr when it does not draw.
   static SDL_Surface* Picture(const Source& source, int width, int height);
-  // Takes the surface; counts the raster (prepared art is not held to rasterisationsPerFrame).
-  Raster Upload(SDL_Surface* surface);
-  // Enters an uploaded raster in the cache.
-  Raster Keep(std::string_view name, int width, int height, Raster raster);
+  // Takes the surface and enters its raster in the cache; counts it (prepared art is not held to
+  // rasterisationsPerFrame).
+  Raster Keep(std::string_view name, int width, int height, SDL_Surface* surface);
+  // Takes the surface: into a page when it is small, else into a texture of its own.
+  Raster Upload(SDL_Surface* surface, ArtAtlas::Slot& slot);
   Raster NearestExisting(std::string_view name, int width);
   void Evict(std::map<Key, Entry, KeyLess>::iterator it);
   // Reads a source's file; false (and a message in `problem`) when it cannot be drawn.
@@ -141,6 +147,7 @@ class SvgCache {
   static size_t RecentSet(const char* name, int width, int height);
 
   SDL_Renderer* renderer_;  // borrowed
+  ArtAtlas atlas_;
   std::string artDir_;
   Limits limits_;
   Entries entries_;
