@@ -26,8 +26,6 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
-  for (const std::string& name : SoundSynth::EffectNames()) device->effects_[name] = SoundSynth::Effect(name);
-  device->music_ = SoundSynth::Music();
   SDL_AudioSpec want{};
   want.freq = SoundSynth::kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -39,15 +37,18 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
   device->card_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device->card_ == 0) {
     error = std::string("the sound card cannot be opened: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return nullptr;  // the device stops the audio system it started
   }
+  // The card opens paused, and is probed before the sounds are made: a machine without one
+  // never synthesises them.
+  for (const std::string& name : SoundSynth::EffectNames()) device->effects_[name] = SoundSynth::Effect(name);
+  device->music_ = SoundSynth::Music();
   SDL_PauseAudioDevice(device->card_, 0);
   return device;
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
-  SDL_CloseAudioDevice(card_);  // waits for the callback, which reads the clips
+  if (card_ != 0) SDL_CloseAudioDevice(card_);  // waits for the callback, which reads the clips
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
