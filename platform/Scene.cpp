@@ -240,6 +240,19 @@ const std::vector<Component*>& Scene::OfType(std::type_index type, bool (*is)(Co
   return list.items;
 }
 
+// Whether a component is active and enabled changes only where activity_ or generation_ moves.
+const std::vector<Component*>& Scene::ShownOfType(std::type_index type, bool (*is)(Component*)) const {
+  ShownList& list = shownByType_[type];
+  if (list.generation != generation_ || list.activity != activity_) {
+    list.generation = generation_;
+    list.activity = activity_;
+    list.items.clear();
+    for (Component* c : OfType(type, is))
+      if (c->isActiveAndEnabled()) list.items.push_back(c);
+  }
+  return list.items;
+}
+
 void Scene::RunStarts() {
   startsWaiting_ = false;
   startScratch_.swap(pendingStart_);

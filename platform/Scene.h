@@ -79,6 +79,23 @@ class Scene {
       if (!c->destroyed()) f(static_cast<T*>(c));
   }
 
+  // Every live T that is active and enabled, in creation order. The list is kept and made again
+  // only after components were added or destroyed or something was shown, hidden, enabled or
+  // disabled, so the renderer does not look at a tall tower's hidden figures every frame. For
+  // callers that change none of that while they walk.
+  template <class T>
+  void ForEachShownOfType(auto&& f) const {
+    const std::vector<Component*>& items = ShownOfType(typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+      // The components and their objects lie all over the heap and are cold after the driver's
+      // frame: they are asked for some items ahead, so the waits overlap.
+      if (i + kAhead < n) __builtin_prefetch(items[i + kAhead]);
+      if (i + kAhead / 2 < n) __builtin_prefetch(items[i + kAhead / 2]->transform());
+      f(static_cast<T*>(items[i]));
+    }
+  }
+
   // Top objects of the scene, in sibling order.
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return root_->children_; }
   GameObject* rootObject() const { return root_.get(); }
@@ -108,8 +125,14 @@ class Scene {
   void MoveRegistrations(GameObject* object, Scene& next);
   void RunStarts();
   const std::vector<Component*>& OfType(std::type_index type, bool (*is)(Component*)) const;
+  static constexpr size_t kAhead = 8;
+  const std::vector<Component*>& ShownOfType(std::type_index type, bool (*is)(Component*)) const;
   struct TypeList {
     uint64_t generation = 0;
+    std::vector<Component*> items;
+  };
+  struct ShownList {
+    uint64_t generation = 0, activity = 0;
     std::vector<Component*> items;
   };
   // Something was woken, activated or enabled: a waiting Start may be due.
@@ -149,6 +172,7 @@ class Scene {
   bool startsWaiting_ = false;
   uint64_t generation_;  // moves on every component added or destroyed
   mutable std::unordered_map<std::type_index, TypeList> byType_;
+  mutable std::unordered_map<std::type_index, ShownList> shownByType_;
   double time_ = 0;
   double deltaTime_ = 0;
   uint64_t frame_ = 0;

@@ -13,8 +13,8 @@ void SkeletonDrawer::EnsureRegistered() {
     const Camera* camera = Camera::main();
     Vector3 cameraAt = camera ? camera->transform()->position() : Vector3{};
     float ppu = camera ? camera->pixelsPerUnit() : 1;
-    scene.ForEachOfType<SkeletonAnimation>([&](const SkeletonAnimation* figure) {
-      if (!figure->isActiveAndEnabled() || (camera && !figure->MayBeOnScreen(cameraAt, ppu))) return;
+    scene.ForEachShownOfType<SkeletonAnimation>([&](const SkeletonAnimation* figure) {
+      if (camera && !figure->MayBeOnScreen(cameraAt, ppu)) return;
       parts.clear();
       figure->CollectParts(parts);
       for (DrawPart& p : parts) out.emplace_back(figure->sortingOrder, std::move(p));

@@ -247,8 +247,7 @@ void Renderer::DrawWorld(const Scene& scene) {
   // A sprite off the screen is left out here, so it costs one look a frame.
   spriteQuads_.clear();
   size_t shownSprites = 0;  // on the screen or not: what the sprite lists may come to
-  scene.ForEachOfType<SpriteRenderer>([&](const SpriteRenderer* sprite) {
-    if (!sprite->isActiveAndEnabled()) return;
+  scene.ForEachShownOfType<SpriteRenderer>([&](const SpriteRenderer* sprite) {
     ++shownSprites;
     WorldQuad q = SpriteQuad(*sprite);
     if (Placement placed; !PlaceQuad(q, placed)) return;
@@ -367,8 +366,8 @@ void Renderer::DrawWorldQuad(const WorldQuad& q) {
 
 void Renderer::CollectButtons(const Scene& scene) {
   buttons_.clear();
-  scene.ForEachOfType<Button>([&](const Button* b) {
-    if (b->targetGraphic && b->isActiveAndEnabled()) buttons_.push_back({b->targetGraphic, b});
+  scene.ForEachShownOfType<Button>([&](const Button* b) {
+    if (b->targetGraphic) buttons_.push_back({b->targetGraphic, b});
   });
   std::sort(buttons_.begin(), buttons_.end());
 }

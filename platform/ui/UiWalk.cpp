@@ -24,8 +24,7 @@ bool HasCanvasAbove(const GameObject* o) {
 
 void CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) {
   out.clear();
-  scene.ForEachOfType<Canvas>([&](Canvas* canvas) {
-    if (!canvas || !canvas->isActiveAndEnabled()) return;
+  scene.ForEachShownOfType<Canvas>([&](Canvas* canvas) {
     // Nested canvases draw as part of their root canvas.
     GameObject* p = canvas->gameObject()->parent();
     if (HasCanvasAbove(p)) return;

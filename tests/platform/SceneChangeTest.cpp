@@ -169,4 +169,22 @@ TEST_F(SceneChangeTest, LookupsMadeBeforeAHandOverFollowTheKeptObject) {
   EXPECT_TRUE(tickers(first).empty());
 }
 
+// The kept lists of what is shown, which the renderer walks, follow a hand-over too.
+TEST_F(SceneChangeTest, ShownListsMadeBeforeAHandOverFollowTheKeptObject) {
+  Scene first("first"), next("next");
+  GameObject* kept = first.CreateGameObject("kept");
+  Ticker* ticker = kept->AddComponent<Ticker>();
+  first.DontDestroyOnLoad(kept);
+  auto shown = [](const Scene& scene) {
+    std::vector<Ticker*> found;
+    scene.ForEachShownOfType<Ticker>([&](Ticker* t) { found.push_back(t); });
+    return found;
+  };
+  ASSERT_EQ(shown(first), std::vector<Ticker*>{ticker});
+  ASSERT_TRUE(shown(next).empty());
+  first.HandOverKeptObjects(next);
+  EXPECT_EQ(shown(next), std::vector<Ticker*>{ticker});
+  EXPECT_TRUE(shown(first).empty());
+}
+
 }  // namespace

@@ -215,6 +215,77 @@ TEST_F(SceneTest, UiComponentsAreFoundByTheirOwnType) {
   EXPECT_EQ(o->GetComponentInParent<Canvas>(), nullptr);
 }
 
+// The renderer walks a kept list of what is shown instead of asking every component each frame:
+// after any change that shows, hides, enables, disables, adds or removes one, the list must be
+// what asking each of them gives.
+TEST(ShownListTest, TheListKeptOfWhatIsShownFollowsEveryChange) {
+  struct Figure : Component {
+    bool disableSelfOnUpdate = false, destroySelfOnUpdate = false;
+    void Update(float) override {
+      if (disableSelfOnUpdate) SetEnabled(false);
+      if (destroySelfOnUpdate) scene()->Destroy(gameObject());
+    }
+  };
+  struct Fixture {
+    Scene scene{"shown"};
+    GameObject* shown = scene.CreateGameObject("shown");
+    GameObject* hidden = scene.CreateGameObject("hidden");
+    GameObject* a = scene.CreateGameObject("a", shown);
+    GameObject* b = scene.CreateGameObject("b", shown);
+    GameObject* c = scene.CreateGameObject("c", hidden);
+    Figure* fa = a->AddComponent<Figure>();
+    Figure* fb = b->AddComponent<Figure>();
+    Figure* fc = c->AddComponent<Figure>();
+    Figure* off = a->AddComponent<Figure>();
+    Fixture() {
+      hidden->SetActive(false);
+      off->SetEnabled(false);
+    }
+  };
+  struct Case {
+    const char* change;
+    std::function<void(Fixture&)> make;
+  };
+  const Case cases[] = {
+      {"hide an object", [](Fixture& f) { f.a->SetActive(false); }},
+      {"hide the parent", [](Fixture& f) { f.shown->SetActive(false); }},
+      {"show a hidden parent", [](Fixture& f) { f.hidden->SetActive(true); }},
+      {"disable a component", [](Fixture& f) { f.fb->SetEnabled(false); }},
+      {"enable a disabled component", [](Fixture& f) { f.off->SetEnabled(true); }},
+      {"destroy an object", [](Fixture& f) { f.scene.Destroy(f.a), f.scene.Step(0.1); }},
+      {"destroy its own object in its update", [](Fixture& f) { f.fb->destroySelfOnUpdate = true, f.scene.Step(0.1); }},
+      {"add to a shown object", [](Fixture& f) { f.b->AddComponent<Figure>(); }},
+      {"add to a hidden object, then show it", [](Fixture& f) { f.c->AddComponent<Figure>(), f.hidden->SetActive(true); }},
+      {"add a shown object", [](Fixture& f) { f.scene.CreateGameObject("d", f.shown)->AddComponent<Figure>(); }},
+      {"move under a hidden parent", [](Fixture& f) { f.a->SetParent(f.hidden); }},
+      {"move from under a hidden parent", [](Fixture& f) { f.c->SetParent(f.shown); }},
+      {"move to the top", [](Fixture& f) { f.c->SetParent(nullptr); }},
+      {"disable itself in its update", [](Fixture& f) { f.fa->disableSelfOnUpdate = true, f.scene.Step(0.1); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.change);
+    Fixture f;
+    auto kept = [&] {
+      std::vector<Figure*> out;
+      f.scene.ForEachShownOfType<Figure>([&](Figure* x) { out.push_back(x); });
+      return out;
+    };
+    auto asked = [&] {
+      std::vector<Figure*> out;
+      f.scene.ForEachOfType<Figure>([&](Figure* x) {
+        if (x->isActiveAndEnabled()) out.push_back(x);
+      });
+      return out;
+    };
+    f.scene.Step(0.1);
+    ASSERT_EQ(kept(), (std::vector<Figure*>{f.fa, f.fb}));
+    std::vector<Figure*> before = kept();
+    k.make(f);
+    EXPECT_EQ(kept(), asked());
+    EXPECT_NE(kept(), before) << "the change should show or hide something";
+  }
+}
+
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
   GameObject* parent = scene.CreateGameObject("p");
   parent->AddComponent<Recorder>("p");
