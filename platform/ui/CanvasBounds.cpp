@@ -14,6 +14,7 @@ namespace {
 // The screen is widened by this many logical pixels: mapping the holding rectangle rounds
 // differently from mapping each graphic's own.
 constexpr float kMargin = 1;
+constexpr size_t kAhead = 4;
 
 bool SameRect(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -100,6 +101,14 @@ bool CanvasBounds::Same(const Entry& e) {
   const GameObject* root = e.nodes.front().object;
   if (root->scene() != e.scene || e.scene->generation() != e.generation) return false;
   for (size_t i = 0; i < e.nodes.size(); ++i) {
+    // The objects are cold and all over the heap: the ones some nodes ahead are asked for now,
+    // so the waits for them overlap.
+    if (i + kAhead < e.nodes.size()) {
+      const Node& ahead = e.nodes[i + kAhead];
+      __builtin_prefetch(ahead.object);
+      __builtin_prefetch(ahead.rt);
+      __builtin_prefetch(ahead.own);
+    }
     const Node& n = e.nodes[i];
     if (i > 0) {
       const GameObject* parent = e.nodes[n.parentNode].object;

@@ -96,6 +96,8 @@ void Walk(GameObject* o, Canvas* canvas, const CanvasMapping& mapping, const Rec
   }
   if (rt && mask) clip = Intersect(clip, screen);
   if (own) canvasRect = own->rect();
+  // The children are cold and all over the heap: all are asked for before the first is walked.
+  for (const auto& child : o->children()) __builtin_prefetch(child.get());
   for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), canvas, mapping, rt ? &rect : nullptr, canvasRect, clip, visit);
 }
 
