@@ -216,7 +216,6 @@ Prefab VideoOverlayPrefab() { return Prefab{"VideoOverlay", BuildVideoOverlay}; 
 void BuildLoadingScene(Scene& scene) {
   scene.CreateGameObject("Main Camera")->AddComponent<Camera>()->background = Color::FromHex(0xFFB84DFF);
   GameObject* canvas = UI::ScreenCanvas(scene, "Canvas", 0);
-  UI::Paint(UI::Stretched(scene, "Background", canvas), Color::FromHex(0xFFB84DFF))->raycastTarget = false;
   UI::Picture(UI::Element(scene, "Rays", canvas, {0.5f, 0.5f}, {0, 200}, {820, 820}), "ui/rays");
   UI::Picture(UI::Element(scene, "Logo", canvas, {0.5f, 0.5f}, {0, 200}, {300, 300}), "ui/emblem");
   UI::Label(scene, "Title", canvas, kGameTitle, 58, Color::White(), {0.5f, 0.5f}, {0, 0}, {520, 84});
