@@ -14,6 +14,10 @@ const char* const kFontPaths[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.
                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 constexpr int kPadding = 1;  // transparent pixels between glyphs, so filtering never bleeds
 
+constexpr bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+static_assert(!PowerOfTwo(GlyphAtlas::kPageSize) && !PowerOfTwo(GlyphAtlas::kFirstPageHeight),
+              "glyph pages are sampled like the loading screen's art");
+
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, Mode mode) : renderer_(renderer), mode_(mode) {

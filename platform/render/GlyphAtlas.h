@@ -38,10 +38,13 @@ class GlyphAtlas {
   };
 
   static constexpr int kMaxPixelSize = 512;
-  static constexpr int kPageSize = 1024;
+  // Neither side of a page is a power of two, like the loading screen's art: llvmpipe compiles
+  // sampling for power-of-two textures apart from the rest, and a first start's first frame waits
+  // for every compile.
+  static constexpr int kPageSize = 1020;
   // The first page starts this tall (the first screens' texts fit) and grows to a full page when
   // it fills; glyphs keep their places, so what is drawn is the same.
-  static constexpr int kFirstPageHeight = 256;
+  static constexpr int kFirstPageHeight = 252;
   static constexpr int kMaxPages = 6;
 
   enum class Mode { Draw, Stage };
