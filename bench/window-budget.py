@@ -9,9 +9,11 @@ pixels covered: stable where times are not), peak memory; and the headless game'
 The runs: game_start is the normal start, its first 120 frames (the loading screen); game_played
 is the normal start played on through the loading screen into the game for --frames more, as a
 player runs it (its peak memory is the one to read); game_steady opens the Game scene itself.
-Wall-clock figures are noisy on a shared machine: read them with the load.
+Wall-clock figures are noisy on a shared machine: read them with the load. --shader-cache empty
+gives every run, the floor's included, an empty Mesa shader cache of its own: a player's very first
+start, when the driver compiles each shader variant the first frames use.
 
-  bench/window-budget.py [--build build] [--runs 3] [--frames 600]
+  bench/window-budget.py [--build build] [--runs 3] [--frames 600] [--shader-cache kept|empty]
 """
 import argparse, json, os, re, shutil, sqlite3, statistics, subprocess, sys, tempfile, time
 
@@ -78,6 +80,7 @@ def main():
     a.add_argument("--build", default=os.path.join(ROOT, "build"))
     a.add_argument("--runs", type=int, default=3)
     a.add_argument("--frames", type=int, default=600)
+    a.add_argument("--shader-cache", choices=("kept", "empty"), default="kept")
     args = a.parse_args()
     game = os.path.join(args.build, "idle-restaurant")
     floor = os.path.join(args.build, "bench", "floor-program")
@@ -96,29 +99,40 @@ def main():
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", ""))
     if not env["SDL_AUDIODRIVER"]: del env["SDL_AUDIODRIVER"]
     results = {"floor": [], "game_start": [], "game_played": [], "game_steady": []}
+    caches = []
+
+    def shaders(env):
+        if args.shader_cache == "kept": return env
+        caches.append(tempfile.mkdtemp(prefix="window-budget-shaders-"))
+        return dict(env, MESA_SHADER_CACHE_DIR=caches[-1])
+
     try:
         data = maximal_data_dir(game, env)
         for _ in range(args.runs):
-            results["floor"].append(figures(*run([floor, str(args.frames)], env)))
+            results["floor"].append(figures(*run([floor, str(args.frames)], shaders(env))))
             start = tempfile.mkdtemp(prefix="window-budget-start-")
             shutil.copytree(data, start, dirs_exist_ok=True)
-            results["game_start"].append(figures(*run([game, "--data-dir", start, "--frames", "120", "--stats"], env)))
+            results["game_start"].append(
+                figures(*run([game, "--data-dir", start, "--frames", "120", "--stats"], shaders(env))))
             played = tempfile.mkdtemp(prefix="window-budget-played-")
             shutil.copytree(data, played, dirs_exist_ok=True)
             # The loading screen holds the game back for two seconds, about 120 frames.
             results["game_played"].append(
-                figures(*run([game, "--data-dir", played, "--frames", str(120 + args.frames), "--stats"], env)))
+                figures(*run([game, "--data-dir", played, "--frames", str(120 + args.frames), "--stats"], shaders(env))))
             steady = tempfile.mkdtemp(prefix="window-budget-steady-")
             shutil.copytree(data, steady, dirs_exist_ok=True)
-            results["game_steady"].append(
-                figures(*run([game, "--scene", "Game", "--data-dir", steady, "--frames", str(args.frames), "--stats"], env)))
+            results["game_steady"].append(figures(*run(
+                [game, "--scene", "Game", "--data-dir", steady, "--frames", str(args.frames), "--stats"], shaders(env))))
             shutil.rmtree(start, ignore_errors=True)
             shutil.rmtree(played, ignore_errors=True)
             shutil.rmtree(steady, ignore_errors=True)
+            for c in caches: shutil.rmtree(c, ignore_errors=True)
+            caches.clear()
     finally:
+        for c in caches: shutil.rmtree(c, ignore_errors=True)
         xvfb.terminate()
         xvfb.wait()
-    print("load average: %s" % open("/proc/loadavg").read().split()[:3])
+    print("load average: %s; shader cache: %s" % (open("/proc/loadavg").read().split()[:3], args.shader_cache))
     for name, rows in results.items():
         keys = sorted({k for r in rows for k in r})
         med = {k: statistics.median([r[k] for r in rows if k in r]) for k in keys}
