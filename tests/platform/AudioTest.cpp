@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/audio/MixerAudioDevice.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/audio/SoundSynth.h"
 
@@ -154,6 +159,51 @@ TEST_F(AudioTest, MixerDevicePlaysOnTheDummyDriver) {
 }
 
 // What the card hears: each channel scaled by its volume steps (truncated), the same on both
+
+// The card gets the music as it was synthesised, on both sides, scaled by the music's volume:
+// SDL's disk driver writes what the card would play to a file.
+TEST_F(AudioTest, TheCardPlaysTheMusicAsSynthesised) {
+  namespace fs = std::filesystem;
+  fs::path file = fs::path(::testing::TempDir()) / ("idle-audio-" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds between buffers, so the test does not wait in real time
+  std::string error;
+  std::unique_ptr<MixerAudioDevice> card = MixerAudioDevice::Open(error);
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_DISKAUDIODELAY");
+  if (!card) GTEST_SKIP() << "SDL has no disk audio driver here: " << error;
+  card->SetMusicVolume(0.5f);
+  card->PlayMusic(SoundSynth::MusicName(), true);
+  constexpr size_t kBuffer = 1024, kFrames = 4 * kBuffer;  // stereo frames the card asks for at a time
+  std::vector<int16_t> heard;
+  size_t start = 0;  // buffers of silence went out before the music started, at a buffer's start
+  auto listen = [&] {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    heard.assign(bytes.size() / 2, 0);
+    std::memcpy(heard.data(), bytes.data(), heard.size() * 2);
+    start = 0;
+    while (start + 2 * kBuffer <= heard.size() &&
+           std::all_of(heard.begin() + static_cast<ptrdiff_t>(start),
+                       heard.begin() + static_cast<ptrdiff_t>(start + 2 * kBuffer), [](int16_t v) { return v == 0; }))
+      start += 2 * kBuffer;
+    return heard.size() >= start + 2 * kFrames;
+  };
+  for (int i = 0; i < 2000 && !listen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  card.reset();
+  std::error_code ec;
+  fs::remove(file, ec);
+  ASSERT_GE(heard.size(), start + 2 * kFrames) << "the card played " << heard.size() / 2 << " frames";
+  const std::vector<int16_t> music = SoundSynth::Music();
+  for (size_t i = 0; i < kFrames; ++i) {
+    int16_t expected = static_cast<int16_t>(music[i] * 64 / 128);
+    ASSERT_EQ(heard[start + 2 * i], expected) << "frame " << i;
+    ASSERT_EQ(heard[start + 2 * i + 1], expected) << "frame " << i;
+  }
+}
+
 // sides, added in channel order and clipped, so loud effects together saturate instead of wrapping.
 TEST(SoundMixerTest, ScalesAddsAndClipsEachChannel) {
   struct Case {
