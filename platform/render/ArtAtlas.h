@@ -18,7 +18,9 @@
 
 class ArtAtlas {
  public:
-  static constexpr int kPageSide = 1024;  // a power of two, so texture coordinates are exact
+  // Not a power of two: llvmpipe compiles sampling for power-of-two textures apart, and the art
+  // that keeps textures of its own and the glyph pages are not.
+  static constexpr int kPageSide = 1020;
   static constexpr int kMostPacked = 256;  // pixels a side; larger art keeps a texture of its own
   static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ABGR8888;  // what the SVG rasteriser makes
 
@@ -45,7 +47,6 @@ class ArtAtlas {
   void Clear();
 
   size_t pageCount() const;
-  size_t pageBytes() const { return pageCount() * kPageSide * kPageSide * 4; }
 
  private:
   struct Shelf {

@@ -278,7 +278,6 @@ SvgCache::Raster SvgCache::Upload(SDL_Surface* surface, ArtAtlas::Slot& slot) {
     raster.texture = atlas_.Page(slot.page);
     raster.src.x = slot.area.x + 1;
     raster.src.y = slot.area.y + 1;
-    // Exact: the page's side is a power of two.
     constexpr float kSide = ArtAtlas::kPageSide;
     raster.u0 = static_cast<float>(raster.src.x) / kSide;
     raster.v0 = static_cast<float>(raster.src.y) / kSide;

@@ -79,7 +79,6 @@ class SvgCache {
   size_t textureCount() const { return entries_.size(); }
   // The art's pixels, borders included; the budget holds them. Pages hold some room besides.
   size_t textureBytes() const { return bytes_; }
-  size_t pageCount() const { return atlas_.pageCount(); }
   size_t maxBytes() const { return limits_.maxBytes; }
   uint64_t rasterisations() const { return rasterisations_; }
   uint64_t preparedUploads() const { return preparedUploads_; }
