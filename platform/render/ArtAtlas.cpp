@@ -96,15 +96,19 @@ ArtAtlas::Slot ArtAtlas::Put(const SDL_Surface* surface) {
     slot.page = p;
   }
   ++pages_[static_cast<size_t>(slot.page)].slots;
-  Upload(slot, surface);
+  // Nothing has drawn from the slot yet, so it may go at once; the art keeps a texture of its own.
+  if (!Upload(slot, surface)) {
+    Free(slot);
+    return {};
+  }
   return slot;
 }
 
-void ArtAtlas::Upload(const Slot& slot, const SDL_Surface* surface) {
+bool ArtAtlas::Upload(const Slot& slot, const SDL_Surface* surface) {
   SDL_Surface* converted = nullptr;
   if (surface->format->format != kFormat) {
     converted = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface), kFormat, 0);
-    if (!converted) return;
+    if (!converted) return false;
     surface = converted;
   }
   const int w = surface->w, h = surface->h, pitch = w + 2;
@@ -118,8 +122,9 @@ void ArtAtlas::Upload(const Slot& slot, const SDL_Surface* surface) {
     std::copy(from, from + w, to + 1);
     to[w + 1] = from[w - 1];
   }
-  SDL_UpdateTexture(Page(slot.page), &slot.area, staging_.data(), pitch * 4);
+  bool uploaded = SDL_UpdateTexture(Page(slot.page), &slot.area, staging_.data(), pitch * 4) == 0;
   if (converted) SDL_FreeSurface(converted);
+  return uploaded;
 }
 
 void ArtAtlas::Free(const Slot& slot) {

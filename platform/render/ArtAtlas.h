@@ -73,7 +73,8 @@ class ArtAtlas {
   int NewPage();
   static void Empty(PageData& page);
   static void DropGap(PageData& page, int k);
-  void Upload(const Slot& slot, const SDL_Surface* surface);
+  // False when the picture could not be converted or uploaded.
+  bool Upload(const Slot& slot, const SDL_Surface* surface);
 
   SDL_Renderer* renderer_;  // borrowed
   std::vector<PageData> pages_;
