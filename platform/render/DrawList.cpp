@@ -14,6 +14,8 @@ constexpr size_t kMaxOccluders = 32;  // the largest opaque draws that hide othe
 constexpr int kMinOccluderArea = 32 * 32;
 constexpr int kMinSavedPerPiece = 32 * 32;  // each extra part is a draw; cut only where it pays
 constexpr int kMinFilteredIndices = 48;     // fewer are handed over whole
+constexpr size_t kMaxLookBack = 16;         // batches a draw may be handed over before
+constexpr int kMaxLookedAt = 64;            // a batch with more items than this counts as in the way
 
 const Rect kScreen{0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight};
 
@@ -321,8 +323,70 @@ void DrawList::Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip) {
   }
 }
 
+SDL_BlendMode DrawList::BlendOf(const Command& c) {
+  // Fills and geometry blend as the renderer's draw colour does, which the frame sets to blend.
+  return c.op == Op::Copy || c.op == Op::CopyEx ? c.blend : SDL_BLENDMODE_BLEND;
+}
+
+// The window's pixels whose centres lie within an eighth of a pixel of r (logical pixels) scaled
+// by `scale`, as column and row numbers from the canvas's corner: the window's pixels are whole
+// pixels from there, so no other pixel can be drawn, whatever the rasteriser rounds.
+SDL_Rect DrawList::PixelsNear(const Rect& r, float scale) {
+  constexpr float kSlack = 0.125f;
+  int x0 = static_cast<int>(std::ceil(r.x * scale - kSlack - 0.5f));
+  int y0 = static_cast<int>(std::ceil(r.y * scale - kSlack - 0.5f));
+  int x1 = static_cast<int>(std::floor((r.x + r.width) * scale + kSlack - 0.5f));
+  int y1 = static_cast<int>(std::floor((r.y + r.height) * scale + kSlack - 0.5f));
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+void DrawList::Place(int command, int piece, const Rect& shown, float pixelScale) {
+  const Command& c = commands_[static_cast<size_t>(command)];
+  const SDL_Rect area = PixelsNear(shown, pixelScale);
+  const SDL_BlendMode blend = BlendOf(c);
+  const int item = static_cast<int>(items_.size());
+  items_.push_back({command, piece, area, -1});
+  const size_t stop = batches_.size() > kMaxLookBack ? batches_.size() - kMaxLookBack : 0;
+  for (size_t k = batches_.size(); k-- > stop;) {
+    Batch& b = batches_[k];
+    if (b.texture == c.texture && b.blend == blend) {
+      items_[static_cast<size_t>(b.last)].next = item;
+      b.last = item;
+      b.box = Union(b.box, area);
+      ++b.count;
+      return;
+    }
+    // The box alone would hold back a draw between a batch's items spread over the screen.
+    if (Overlap(b.box, area)) {
+      bool inTheWay = b.count > kMaxLookedAt;
+      for (int at = b.first; at >= 0 && !inTheWay; at = items_[static_cast<size_t>(at)].next)
+        inTheWay = Overlap(items_[static_cast<size_t>(at)].area, area);
+      if (inTheWay) break;
+    }
+  }
+  batches_.push_back({c.texture, blend, area, item, item, 1});
+}
+
+void DrawList::Group(float pixelScale) {
+  items_.clear();
+  batches_.clear();
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (c.pieceCount < 0) continue;
+    Rect shown = Intersect(c.bounds, kScreen);
+    if (c.pieceCount == 0) {
+      Place(static_cast<int>(i), -1, c.clipped ? Intersect(shown, ToRect(c.clip)) : shown, pixelScale);
+      continue;
+    }
+    for (int k = 0; k < c.pieceCount; ++k)
+      Place(static_cast<int>(i), c.firstPiece + k,
+            Intersect(shown, ToRect(pieces_[static_cast<size_t>(c.firstPiece + k)])), pixelScale);
+  }
+}
+
 void DrawList::Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts) {
   FindHidden(pixelScale);
+  Group(pixelScale);
   applied_ = false;
   const double pixels = static_cast<double>(pixelScale) * pixelScale;
   const SDL_Texture* last = nullptr;
@@ -336,18 +400,19 @@ void DrawList::Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts) {
     last = c.texture;
     any = true;
   };
-  for (const Command& c : commands_) {
-    if (c.pieceCount < 0) continue;
-    Rect shown = Intersect(c.bounds, kScreen);
-    if (c.pieceCount == 0) {
-      ApplyClip(sdl, c.clipped ? &c.clip : nullptr);
-      Run(sdl, c, c.clipped ? &c.clip : nullptr);
-      count(c, c.clipped ? Intersect(shown, ToRect(c.clip)) : shown);
-      continue;
-    }
-    // The parts do not overlap, so no pixel of a translucent edge is blended twice.
-    for (int k = 0; k < c.pieceCount; ++k) {
-      const SDL_Rect& piece = pieces_[static_cast<size_t>(c.firstPiece + k)];
+  for (const Batch& b : batches_) {
+    for (int at = b.first; at >= 0; at = items_[static_cast<size_t>(at)].next) {
+      const Item& item = items_[static_cast<size_t>(at)];
+      const Command& c = commands_[static_cast<size_t>(item.command)];
+      Rect shown = Intersect(c.bounds, kScreen);
+      if (item.piece < 0) {
+        ApplyClip(sdl, c.clipped ? &c.clip : nullptr);
+        Run(sdl, c, c.clipped ? &c.clip : nullptr);
+        count(c, c.clipped ? Intersect(shown, ToRect(c.clip)) : shown);
+        continue;
+      }
+      // The parts do not overlap, so no pixel of a translucent edge is blended twice.
+      const SDL_Rect& piece = pieces_[static_cast<size_t>(item.piece)];
       ApplyClip(sdl, &piece);
       Run(sdl, c, &piece);
       count(c, Intersect(shown, ToRect(piece)));

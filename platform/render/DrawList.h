@@ -8,6 +8,11 @@
 //   list.SetClip(&rect);             // logical pixels; nullptr: the whole canvas
 //   list.Copy(DrawKind::UiArt, texture, nullptr, dst, mods, opaque);
 //   list.Submit(sdl, pixelScale, counts);   // draws what shows, in order, and empties the list
+//
+// A draw may be handed over before earlier draws it lies clear of, beside earlier draws with the
+// same texture and blending: pixels no other draw touches come out the same in any order, and the
+// software GL driver keeps tens of kilobytes of state a frame for every change of texture or
+// blending.
 
 #include <SDL.h>
 
@@ -32,7 +37,8 @@ class DrawList {
   void Geometry(DrawKind kind, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                 int indexCount, const Rect* solid = nullptr, int solidCount = 0, double covered = -1);
 
-  // Draws every recorded draw that shows, in order, and counts them; the list is then empty.
+  // Draws every recorded draw that shows, in order where they overlap, and counts them; the list
+  // is then empty.
   // The textures drawn must live until then.
   void Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts);
   // Forgets what was recorded.
@@ -73,6 +79,12 @@ class DrawList {
   void Run(SDL_Renderer* sdl, const Command& c, const SDL_Rect* clip);
   int KeepTrianglesNear(const Command& c, const SDL_Rect& clip);
   void ApplyClip(SDL_Renderer* sdl, const SDL_Rect* clip);
+  // Puts what shows into batches_ and items_: each draw (or part) joins the last batch with its
+  // texture and blending when no later batch overlaps it, else starts a new batch.
+  void Group(float pixelScale);
+  void Place(int command, int piece, const Rect& shown, float pixelScale);
+  static SDL_Rect PixelsNear(const Rect& r, float scale);
+  static SDL_BlendMode BlendOf(const Command& c);
 
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
@@ -85,6 +97,19 @@ class DrawList {
   std::vector<Solid> solids_;  // opaque areas of the draws after the one being looked at
   SDL_Rect solidsBox_{};       // holds every solid's pixels
   std::vector<SDL_Rect> pieces_, scratch_, cut_;
+  struct Item {
+    int command, piece;  // piece < 0: the whole draw
+    SDL_Rect area;       // the window's pixels it may touch
+    int next;            // in its batch; -1: the last
+  };
+  struct Batch {
+    const SDL_Texture* texture;
+    SDL_BlendMode blend;
+    SDL_Rect box;  // holds its items' areas
+    int first, last, count;
+  };
+  std::vector<Item> items_;
+  std::vector<Batch> batches_;
   bool clipped_ = false;
   SDL_Rect clip_{};
   bool dropHidden_ = true;

@@ -974,7 +974,8 @@ TEST_F(RendererTest, DrawCountsShowTheCoveredPixelsOfEachKind) {
     EXPECT_EQ(counts.Draws(c.kind), c.draws) << DrawCounts::KindName(c.kind);
     EXPECT_NEAR(counts.Pixels(c.kind), c.pixels, 1) << DrawCounts::KindName(c.kind);
   }
-  EXPECT_EQ(counts.textureSwitches, 2u) << "fill to art, art to fill; the second panel shares the first's texture";
+  EXPECT_EQ(counts.textureSwitches, 1u)
+      << "the fills lie clear of the art and go together, then the art; the second panel shares the first's texture";
   Draw();
   EXPECT_EQ(renderer_->lastFrameCounts().TotalDraws(), counts.TotalDraws()) << "each frame counts afresh";
 }
@@ -1085,6 +1086,91 @@ TEST(DrawListTest, DroppingHiddenDrawsKeepsThePicture) {
       EXPECT_EQ(culledCounts.Draws(DrawKind::WorldFill), 0u) << static_cast<int>(top);
       EXPECT_LE(culledCounts.TotalPixels(), wholeCounts.TotalPixels() - kW * kH) << static_cast<int>(top);
     }
+  }
+}
+
+// Draws of one texture are handed over together where no draw between them overlaps: the picture
+// is the one drawn in the recorded order, with fewer texture changes.
+TEST(DrawListTest, DrawsShareTextureChangesOnlyWhereTheyLieApart) {
+  constexpr int kW = 540, kH = 960;
+  struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ~Target() {
+      SDL_DestroyRenderer(sdl);
+      SDL_FreeSurface(surface);
+    }
+  };
+  // 'a', 'b': translucent copies of two textures; 'f': a translucent fill. Each lands where it is
+  // told, so the order of the ones that overlap shows.
+  struct Draw {
+    char what;
+    SDL_FRect at;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Draw> draws;
+    uint32_t switches;
+  };
+  const Case cases[] = {
+      {"apart", {{'a', {10, 10, 60, 60}}, {'b', {100, 10, 60, 60}}, {'a', {190, 10, 60, 60}},
+                 {'f', {280, 10, 60, 60}}, {'b', {10, 100, 60, 60}}, {'a', {100, 100, 60, 60}}},
+       2},
+      {"stacked", {{'a', {10, 10, 200, 200}}, {'b', {50, 50, 200, 200}}, {'a', {90, 90, 200, 200}}}, 2},
+      {"over a later one", {{'a', {10, 10, 60, 60}}, {'b', {100, 10, 60, 60}}, {'a', {130, 40, 60, 60}}}, 2},
+      {"touching", {{'a', {10, 10, 60, 60}}, {'b', {70, 10, 60, 60}}, {'a', {130, 10, 60, 60}}}, 1},
+      {"half a pixel over", {{'a', {10, 10, 60, 60}}, {'b', {70, 10, 60, 60}}, {'a', {129.5f, 10, 60, 60}}}, 2},
+      {"past a fill beside it", {{'a', {10, 10, 60, 60}}, {'b', {100, 10, 60, 60}}, {'f', {20, 20, 30, 300}},
+                                 {'a', {100, 100, 60, 60}}},
+       2},
+  };
+  auto texture = [](SDL_Renderer* sdl, uint32_t argb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
+    SDL_FreeSurface(s);
+    return t;
+  };
+  const SDL_Color half{255, 255, 255, 128}, fill{40, 200, 90, 150};
+  for (const Case& c : cases) {
+    Target listed, direct;
+    DrawCounts counts;
+    for (Target* t : {&listed, &direct}) {
+      SDL_SetRenderDrawBlendMode(t->sdl, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(t->sdl, 20, 20, 20, 255);
+      SDL_RenderClear(t->sdl);
+      SDL_Texture* a = texture(t->sdl, 0xFFF0A020);
+      SDL_Texture* b = texture(t->sdl, 0xFF2040F0);
+      DrawList list;
+      for (const Draw& d : c.draws) {
+        SDL_Texture* tex = d.what == 'a' ? a : b;
+        if (t == &listed) {
+          if (d.what == 'f')
+            list.Fill(DrawKind::UiFill, d.at, fill);
+          else
+            list.Copy(DrawKind::UiArt, tex, nullptr, d.at, half, true);
+        } else if (d.what == 'f') {
+          SDL_SetRenderDrawColor(t->sdl, fill.r, fill.g, fill.b, fill.a);
+          SDL_RenderFillRectF(t->sdl, &d.at);
+        } else {
+          SDL_SetTextureAlphaMod(tex, half.a);
+          SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+          SDL_RenderCopyF(t->sdl, tex, nullptr, &d.at);
+        }
+      }
+      if (t == &listed) list.Submit(t->sdl, 1, counts);
+      SDL_RenderPresent(t->sdl);
+      SDL_DestroyTexture(a);
+      SDL_DestroyTexture(b);
+    }
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (static_cast<const uint32_t*>(listed.surface->pixels)[y * listed.surface->pitch / 4 + x] !=
+            static_cast<const uint32_t*>(direct.surface->pixels)[y * direct.surface->pitch / 4 + x])
+          ++differ;
+    EXPECT_EQ(differ, 0) << c.name;
+    EXPECT_EQ(counts.textureSwitches, c.switches) << c.name;
   }
 }
 
