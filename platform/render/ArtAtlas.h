@@ -21,7 +21,9 @@ class ArtAtlas {
   // Not a power of two: llvmpipe compiles sampling for power-of-two textures apart, and the art
   // that keeps textures of its own and the glyph pages are not.
   static constexpr int kPageSide = 1020;
-  static constexpr int kMostPacked = 256;  // pixels a side; larger art keeps a texture of its own
+  // Pixels a side, border included; larger art keeps a texture of its own. A floor's backgrounds
+  // at the 540-wide canvas fit, so the tower draws from one page.
+  static constexpr int kMostPacked = 544;
   static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ABGR8888;  // what the SVG rasteriser makes
 
   struct Slot {

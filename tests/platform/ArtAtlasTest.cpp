@@ -99,13 +99,16 @@ TEST(ArtAtlasTest, PicturesShareAPageAndFreedRoomIsUsedAgain) {
   EXPECT_TRUE(SDL_RectEquals(&middle.slot.area, &freed));
   ExpectHeld(reader, atlas, placed);
 
-  // The largest packed pictures overflow into a second page.
+  // Large pictures overflow into a second page; the largest that is packed fits beside them.
   for (int i = 0; i < 16; ++i) {
-    SDL_Surface* picture = Picture(100 + i, ArtAtlas::kMostPacked - 2, ArtAtlas::kMostPacked - 2);
+    SDL_Surface* picture = Picture(100 + i, 254, 254);
     placed.push_back({atlas.Put(picture), picture});
     ASSERT_GE(placed.back().slot.page, 0);
   }
   EXPECT_EQ(atlas.pageCount(), 2u);
+  SDL_Surface* largest = Picture(300, ArtAtlas::kMostPacked - 2, ArtAtlas::kMostPacked - 2);
+  placed.push_back({atlas.Put(largest), largest});
+  ASSERT_GE(placed.back().slot.page, 0);
   ExpectHeld(reader, atlas, placed);
   for (Placed& p : placed) {
     atlas.Free(p.slot);
