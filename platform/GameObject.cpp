@@ -77,6 +77,7 @@ void GameObject::SetParent(GameObject* newParent) {
   from.erase(it);
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
+  scene_->NoteHierarchyChange();
   bool now = activeSelf_ && newParent->activeInHierarchy_;
   if (now != activeInHierarchy_) PropagateActive(now);
 }
@@ -98,6 +99,7 @@ void GameObject::SetSiblingIndex(int index) {
   std::unique_ptr<GameObject> self = std::move(s[from]);
   s.erase(s.begin() + from);
   s.insert(s.begin() + to, std::move(self));
+  scene_->NoteHierarchyChange();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

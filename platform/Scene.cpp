@@ -37,6 +37,7 @@ GameObject* Scene::CreateGameObject(std::string objectName, GameObject* parent) 
   o->parent_ = p;
   o->activeInHierarchy_ = p->activeInHierarchy_;
   p->children_.push_back(std::move(owned));
+  NoteHierarchyChange();
   return o;
 }
 
@@ -128,6 +129,8 @@ void Scene::HandOverKeptObjects(Scene& next) {
     roots.erase(roots.begin() + static_cast<std::ptrdiff_t>(i));
     owned->parent_ = next.root_.get();
     next.root_->children_.push_back(std::move(owned));
+    NoteHierarchyChange();
+    next.NoteHierarchyChange();
     MoveRegistrations(o, next);
   }
   // A destroy asked for between frames still happens, now in the scene that holds the object.
@@ -217,6 +220,7 @@ void Scene::FlushDestroys() {
   for (GameObject* o : tops) {
     auto& s = o->parent_->children_;
     s.erase(std::find_if(s.begin(), s.end(), [&](auto& p) { return p.get() == o; }));
+    NoteHierarchyChange();
   }
   if (holes_ > 64 && holes_ * 4 > components_.size()) {
     std::erase(components_, nullptr);

@@ -111,6 +111,10 @@ class Scene {
   // Moves whenever a component is added or destroyed; no two scenes of a run share a value, so
   // a cache keyed by it never mistakes a new scene for an old one at the same address.
   uint64_t generation() const { return generation_; }
+  // Moves whenever an object is made, moved under another parent, reordered among its siblings or
+  // removed, so a cache of what lies under an object need not look at its children again while
+  // this stands still.
+  uint64_t hierarchy() const { return hierarchy_; }
   RoutineScheduler& routines() { return routines_; }
   size_t componentCount() const { return liveComponents_; }
 
@@ -140,6 +144,7 @@ class Scene {
   // Something may have begun or stopped running (started, enabled or disabled, shown or hidden,
   // destroyed, moved between scenes): the lists of what runs are made again.
   void NoteRunChange() { ++activity_; }
+  void NoteHierarchyChange() { ++hierarchy_; }
   // Of a phase's components, those that ran when the list was made, in creation order: most of a
   // tower's updaters (spare figures, closed popups) are hidden, and asking each of them every
   // frame was most of a frame.
@@ -160,6 +165,7 @@ class Scene {
   RunList running_;
   RunList lateRunning_;
   uint64_t activity_ = 1;
+  uint64_t hierarchy_ = 1;
   std::vector<Component*> pendingWake_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startScratch_;

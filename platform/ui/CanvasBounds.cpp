@@ -95,29 +95,39 @@ void CanvasBounds::EndFrame() {
 }
 
 // Parents come before their children in `nodes`, so each object is reached through its live
-// parent: an object that was destroyed is never read.
-bool CanvasBounds::Same(const Entry& e) {
+// parent: an object that was destroyed is never read. While the scene's hierarchy has not moved,
+// no object was made, moved or removed: every one is still where it was seen, alive, and only the
+// layout is compared.
+bool CanvasBounds::Same(Entry& e) {
   if (e.nodes.empty()) return false;
   const GameObject* root = e.nodes.front().object;
   if (root->scene() != e.scene || e.scene->generation() != e.generation) return false;
+  const bool placesKept = e.scene->hierarchy() == e.hierarchy;
   for (size_t i = 0; i < e.nodes.size(); ++i) {
     // The objects are cold and all over the heap: the ones some nodes ahead are asked for now,
     // so the waits for them overlap.
     if (i + kAhead < e.nodes.size()) {
       const Node& ahead = e.nodes[i + kAhead];
-      __builtin_prefetch(ahead.object);
-      __builtin_prefetch(ahead.rt);
-      __builtin_prefetch(ahead.own);
+      if (!placesKept) __builtin_prefetch(ahead.object);
+      // The fields, not the objects' starts: they lie a cache line or two in.
+      if (ahead.rt) {
+        __builtin_prefetch(&ahead.rt->anchorMin);
+        __builtin_prefetch(&ahead.rt->sizeDelta);
+      }
+      if (ahead.own) __builtin_prefetch(&ahead.own->worldSize);
     }
     const Node& n = e.nodes[i];
-    if (i > 0) {
-      const GameObject* parent = e.nodes[n.parentNode].object;
-      if (n.childIndex >= parent->childCount() || parent->GetChild(n.childIndex) != n.object) return false;
+    if (!placesKept) {
+      if (i > 0) {
+        const GameObject* parent = e.nodes[n.parentNode].object;
+        if (n.childIndex >= parent->childCount() || parent->GetChild(n.childIndex) != n.object) return false;
+      }
+      if (n.object->childCount() != n.childCount) return false;
     }
-    if (n.object->childCount() != n.childCount) return false;
     if (n.rt && !SameFields(*n.rt, n.fields)) return false;
     if (n.own && !SameRect(n.own->rect(), n.ownRect)) return false;
   }
+  e.hierarchy = e.scene->hierarchy();
   return true;
 }
 
@@ -125,6 +135,7 @@ void CanvasBounds::Measure(const Canvas* canvas, Entry& e) {
   const GameObject* root = canvas->gameObject();
   e.scene = root->scene();
   e.generation = e.scene->generation();
+  e.hierarchy = e.scene->hierarchy();
   e.nodes.clear();
   e.any = false;
   e.unbounded = false;

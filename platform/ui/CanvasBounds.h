@@ -6,7 +6,8 @@
 // The rectangle is kept with what it was worked out from (each object's place among its
 // parent's children, its child count, layout fields and nested canvas), which is compared each
 // frame: much cheaper than the walk, and any change to those makes it work the rectangle out
-// again. Graphics are only drawn where
+// again. The places are only compared after the scene's hierarchy moved. Graphics are only drawn
+// where
 // their rectangle meets the screen, so a canvas whose rectangle misses it draws nothing.
 
 #include <cstdint>
@@ -46,6 +47,7 @@ class CanvasBounds {
   struct Entry {
     const Scene* scene = nullptr;
     uint64_t generation = 0;  // the scene's, when worked out
+    uint64_t hierarchy = 0;   // the scene's, when the objects' places were last seen the same
     std::vector<Node> nodes;  // the subtree, parents first
     bool any = false;         // some graphic is there
     bool unbounded = false;   // some rectangle is not finite
@@ -61,7 +63,7 @@ class CanvasBounds {
   Entry& EntryOf(const Canvas* canvas);
   void TopUpSpares();
 
-  static bool Same(const Entry& e);
+  static bool Same(Entry& e);
   void Measure(const Canvas* canvas, Entry& e);
   void Measure(const GameObject* o, size_t parentNode, size_t childIndex, const Canvas* canvas, const Rect* parentRect,
                Rect canvasRect, Entry& e);

@@ -76,6 +76,9 @@ TEST(CanvasBoundsTest, ACanvasIsSkippedOnlyWhenNoneOfItsGraphicsMeetsTheScreen) 
   stretched->anchorMin = {0, 0};
   stretched->anchorMax = {1, 1};
   RectTransform* stranger = Element(scene, other->gameObject(), {0, 0}, {50, 50});
+  // A holder of the other canvas whose element would be on the screen from the floor's holder.
+  GameObject* group = Element(scene, other->gameObject(), {0, 0}, {300, 150}, false)->gameObject();
+  Element(scene, group, {0, -2000}, {50, 50});
   RectTransform* added = nullptr;
 
   CanvasBounds bounds;
@@ -99,6 +102,9 @@ TEST(CanvasBoundsTest, ACanvasIsSkippedOnlyWhenNoneOfItsGraphicsMeetsTheScreen) 
          stranger->gameObject()->SetParent(other->gameObject());
          stranger->anchoredPosition = {0, 0};
        }, true},
+      // Only the hierarchy moves: no layout field and no component changes with it.
+      {"a holder moved in from a canvas on the screen with an element on it", [&] { group->SetParent(holder); }, false},
+      {"moved back as it was", [&] { group->SetParent(other->gameObject()); }, true},
       {"a nested canvas grown down to the screen", [&] { nested->worldSize = {100, 4100}; }, false},
       {"and shrunk", [&] { nested->worldSize = {100, 50}; }, true},
       // Hidden elements count too, so showing one needs no new look.
