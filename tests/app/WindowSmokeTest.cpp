@@ -1008,18 +1008,21 @@ TEST_F(RendererTest, RoundedPanelsCoverTheirInsideExactlyOnce) {
   }
 }
 
+// A canvas-sized picture drawn by SDL's software renderer, for draw lists to be compared on.
+struct DrawTarget {
+  static constexpr int kW = 540, kH = 960;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  ~DrawTarget() {
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+};
+
 // Draws under opaque ones are dropped or cut to what shows; the picture is the same as with every
 // draw submitted whole, whatever lies on top: opaque art, translucent art, a rounded opaque panel.
 TEST(DrawListTest, DroppingHiddenDrawsKeepsThePicture) {
-  constexpr int kW = 540, kH = 960;
-  struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ~Target() {
-      SDL_DestroyRenderer(sdl);
-      SDL_FreeSurface(surface);
-    }
-  };
+  constexpr int kW = DrawTarget::kW, kH = DrawTarget::kH;
   // A texture of one colour, or with its right half transparent.
   auto texture = [](SDL_Renderer* sdl, bool halfClear) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -1045,9 +1048,9 @@ TEST(DrawListTest, DroppingHiddenDrawsKeepsThePicture) {
   };
   enum class Top { OpaqueArt, TranslucentColour, HalfClearArt, RoundedOpaquePanel };
   for (Top top : {Top::OpaqueArt, Top::TranslucentColour, Top::HalfClearArt, Top::RoundedOpaquePanel}) {
-    Target culled, whole;
+    DrawTarget culled, whole;
     DrawCounts culledCounts, wholeCounts;
-    for (Target* t : {&culled, &whole}) {
+    for (DrawTarget* t : {&culled, &whole}) {
       SDL_SetRenderDrawBlendMode(t->sdl, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(t->sdl, 20, 20, 20, 255);
       SDL_RenderClear(t->sdl);
@@ -1092,15 +1095,7 @@ TEST(DrawListTest, DroppingHiddenDrawsKeepsThePicture) {
 // Draws of one texture are handed over together where no draw between them overlaps: the picture
 // is the one drawn in the recorded order, with fewer texture changes.
 TEST(DrawListTest, DrawsShareTextureChangesOnlyWhereTheyLieApart) {
-  constexpr int kW = 540, kH = 960;
-  struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ~Target() {
-      SDL_DestroyRenderer(sdl);
-      SDL_FreeSurface(surface);
-    }
-  };
+  constexpr int kW = DrawTarget::kW, kH = DrawTarget::kH;
   // 'a', 'b': translucent copies of two textures; 'f': a translucent fill. Each lands where it is
   // told, so the order of the ones that overlap shows.
   struct Draw {
@@ -1133,9 +1128,9 @@ TEST(DrawListTest, DrawsShareTextureChangesOnlyWhereTheyLieApart) {
   };
   const SDL_Color half{255, 255, 255, 128}, fill{40, 200, 90, 150};
   for (const Case& c : cases) {
-    Target listed, direct;
+    DrawTarget listed, direct;
     DrawCounts counts;
-    for (Target* t : {&listed, &direct}) {
+    for (DrawTarget* t : {&listed, &direct}) {
       SDL_SetRenderDrawBlendMode(t->sdl, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(t->sdl, 20, 20, 20, 255);
       SDL_RenderClear(t->sdl);

@@ -151,7 +151,8 @@ TEST_F(SceneChangeTest, AKeptObjectIsUpdatedByTheSceneThatHoldsIt) {
   EXPECT_EQ(ticker->lateUpdates, 8);
 }
 
-// Lookups either scene made before a hand-over answer from where the objects are now.
+// Lookups either scene made before a hand-over answer from where the objects are now: by type,
+// and the kept lists of what is shown, which the renderer walks.
 TEST_F(SceneChangeTest, LookupsMadeBeforeAHandOverFollowTheKeptObject) {
   Scene first("first"), next("next");
   GameObject* kept = first.CreateGameObject("kept");
@@ -162,28 +163,19 @@ TEST_F(SceneChangeTest, LookupsMadeBeforeAHandOverFollowTheKeptObject) {
     scene.ForEachOfType<Ticker>([&](Ticker* t) { found.push_back(t); });
     return found;
   };
-  ASSERT_EQ(tickers(first), std::vector<Ticker*>{ticker});
-  ASSERT_TRUE(tickers(next).empty());
-  first.HandOverKeptObjects(next);
-  EXPECT_EQ(tickers(next), std::vector<Ticker*>{ticker});
-  EXPECT_TRUE(tickers(first).empty());
-}
-
-// The kept lists of what is shown, which the renderer walks, follow a hand-over too.
-TEST_F(SceneChangeTest, ShownListsMadeBeforeAHandOverFollowTheKeptObject) {
-  Scene first("first"), next("next");
-  GameObject* kept = first.CreateGameObject("kept");
-  Ticker* ticker = kept->AddComponent<Ticker>();
-  first.DontDestroyOnLoad(kept);
   auto shown = [](const Scene& scene) {
     std::vector<Ticker*> found;
     scene.ForEachShownOfType<Ticker>([&](Ticker* t) { found.push_back(t); });
     return found;
   };
+  ASSERT_EQ(tickers(first), std::vector<Ticker*>{ticker});
   ASSERT_EQ(shown(first), std::vector<Ticker*>{ticker});
+  ASSERT_TRUE(tickers(next).empty());
   ASSERT_TRUE(shown(next).empty());
   first.HandOverKeptObjects(next);
+  EXPECT_EQ(tickers(next), std::vector<Ticker*>{ticker});
   EXPECT_EQ(shown(next), std::vector<Ticker*>{ticker});
+  EXPECT_TRUE(tickers(first).empty());
   EXPECT_TRUE(shown(first).empty());
 }
 
