@@ -17,16 +17,18 @@
 #include "core/Database.h"
 #include "platform/PreferenceStore.h"
 #include "tests/support/MaximalTower.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/ShellQuote.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::OnPrivateDisplay;
 using test_support::ShellQuote;
 
 TEST(SteadyFrameTest, TheMaximalTowerAllocatesNothingOnTheFrameThreadAfterWarmUp) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   fs::path dir = fs::temp_directory_path() / ("idle-steady-frame-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -41,9 +43,9 @@ TEST(SteadyFrameTest, TheMaximalTowerAllocatesNothingOnTheFrameThreadAfterWarmUp
   }
   // 480 frames: the waiters' first loads, carried items and the first flying amounts all come
   // after the first 60.
-  std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' " + ShellQuote(IDLE_BINARY) +
+  std::string command = "ASAN_OPTIONS=detect_leaks=0 " + OnPrivateDisplay("1080x1920x24", ShellQuote(IDLE_BINARY) +
                         " --scene Game --frames 480 --seed 7 --dt 0.0166666667 --stats --data-dir " +
-                        ShellQuote((dir / "data").string()) + " >" + ShellQuote((dir / "log.txt").string()) + " 2>&1";
+                        ShellQuote((dir / "data").string())) + " >" + ShellQuote((dir / "log.txt").string()) + " 2>&1";
   int status = std::system(command.c_str());
   std::ifstream logFile(dir / "log.txt");
   std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());

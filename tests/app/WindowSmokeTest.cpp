@@ -35,12 +35,14 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/ShellQuote.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::OnPrivateDisplay;
 using test_support::ShellQuote;
 
 fs::path FreshDir(const std::string& name) {
@@ -53,14 +55,14 @@ fs::path FreshDir(const std::string& name) {
 // ---- the window ----
 
 TEST(WindowSmokeTest, SmokeSceneRunsInAWindowAndSavesItsLastFrame) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   fs::path dir = FreshDir("idle-window-smoke");
   fs::path shot = dir / "shot.png";
   // The system's D-Bus and sound libraries keep a few allocations until exit, which a sanitizer
   // build would report as leaks of the child; our own leaks show in the in-process tests.
-  std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1100x24' " + ShellQuote(IDLE_BINARY) +
+  std::string command = "ASAN_OPTIONS=detect_leaks=0 " + OnPrivateDisplay("1280x1100x24", ShellQuote(IDLE_BINARY) +
                         " --scene Smoke --frames 30 --screenshot " + ShellQuote(shot.string()) + " --data-dir " +
-                        ShellQuote((dir / "data").string()) + " >" + ShellQuote((dir / "log.txt").string()) + " 2>&1";
+                        ShellQuote((dir / "data").string())) + " >" + ShellQuote((dir / "log.txt").string()) + " 2>&1";
   int status = std::system(command.c_str());
   std::ifstream logFile(dir / "log.txt");
   std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
@@ -86,7 +88,7 @@ TEST(WindowSmokeTest, SmokeSceneRunsInAWindowAndSavesItsLastFrame) {
 // The window opens while the content loads beside it; what stops the start there still stops it
 // with the reason and the exit code a start without a window gives.
 TEST(WindowSmokeTest, AStartThatCannotLoadItsContentEndsWithTheReason) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   fs::path dir = FreshDir("idle-window-content");
   std::ofstream(dir / "broken.json") << "{ \"general\": ";
   struct Case {
@@ -97,9 +99,10 @@ TEST(WindowSmokeTest, AStartThatCannotLoadItsContentEndsWithTheReason) {
   for (const Case& c : {Case{"--config " + ShellQuote((dir / "broken.json").string()), 1, "broken.json"},
                         Case{"--scene Nowhere", 2, "there is no scene 'Nowhere'"}}) {
     SCOPED_TRACE(c.arguments);
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1100x24' " + ShellQuote(IDLE_BINARY) +
-                          " --frames 30 --data-dir " + ShellQuote((dir / "data").string()) + " " + c.arguments + " >" +
-                          ShellQuote((dir / "log.txt").string()) + " 2>&1";
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 " +
+                          OnPrivateDisplay("1280x1100x24", ShellQuote(IDLE_BINARY) + " --frames 30 --data-dir " +
+                                                               ShellQuote((dir / "data").string()) + " " + c.arguments) +
+                          " >" + ShellQuote((dir / "log.txt").string()) + " 2>&1";
     int status = std::system(command.c_str());
     std::ifstream logFile(dir / "log.txt");
     std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
