@@ -128,82 +128,42 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(Face face, int pixelSize, bool outline
   return it->second;
 }
 
-SDL_Surface* GlyphAtlas::Render(Face face, int pixelSize, bool outlined, char32_t codepoint, SDL_Rect& ink) {
+GlyphAtlas::Glyph GlyphAtlas::Rasterise(Face face, int pixelSize, bool outlined, char32_t codepoint) {
   int f = static_cast<int>(face);
+  if ((!renderer_ && !staging()) || !fonts_[f]) return {};
   TTF_Font* font = outlined ? Sized(outlined_[f], outlinedSize_[f], pixelSize) : Sized(fonts_[f], fontSize_[f], pixelSize);
   if (outlined && TTF_GetFontOutline(font) != OutlinePixels(pixelSize)) TTF_SetFontOutline(font, OutlinePixels(pixelSize));
   SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
-  if (!rendered) return nullptr;
-  SDL_Surface* cell = rendered;
-  if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    cell = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!cell) return nullptr;
-  }
-  // Only the inked part of the cell goes into the atlas.
-  SDL_LockSurface(cell);
-  int x0 = cell->w, y0 = cell->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < cell->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cell->pixels) + y * cell->pitch);
-    for (int x = 0; x < cell->w; ++x) {
-      if ((row[x] >> 24) == 0) continue;
-      x0 = std::min(x0, x), x1 = std::max(x1, x);
-      y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-  }
-  SDL_UnlockSurface(cell);
-  ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-  return cell;
-}
-
-const uint8_t* GlyphAtlas::InkOf(const SDL_Surface* cell, const SDL_Rect& ink) {
-  return static_cast<const uint8_t*>(cell->pixels) + ink.y * cell->pitch + ink.x * 4;
-}
-
-GlyphAtlas::Glyph GlyphAtlas::Rasterise(Face face, int pixelSize, bool outlined, char32_t codepoint) {
-  if ((!renderer_ && !staging()) || !fonts_[static_cast<int>(face)]) return {};
-  SDL_Rect ink;
-  SDL_Surface* cell = Render(face, pixelSize, outlined, codepoint, ink);
-  if (!cell) return {};
+  if (!rendered) return {};
+  SDL_Surface* cell = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? rendered
+                          : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   Glyph glyph;
-  int page = 0, px = 0, py = 0;
-  if (ink.w > 0 && Place(ink.w, ink.h, page, px, py)) {
-    Stage(page, px, py, ink.w, ink.h, InkOf(cell, ink), cell->pitch);
-    glyph = {page, px, py, ink.w, ink.h, ink.x, ink.y};
-    ++glyphCount_;
+  if (cell) {
+    // Only the inked part of the cell goes into the atlas.
+    SDL_LockSurface(cell);
+    int x0 = cell->w, y0 = cell->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < cell->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cell->pixels) + y * cell->pitch);
+      for (int x = 0; x < cell->w; ++x) {
+        if ((row[x] >> 24) == 0) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+    int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    int page = 0, px = 0, py = 0;
+    if (x1 >= 0 && Place(w, h, page, px, py)) {
+      const auto* ink = static_cast<const uint8_t*>(cell->pixels) + y0 * cell->pitch + x0 * 4;
+      Stage(page, px, py, w, h, ink, cell->pitch);
+      glyph = {page, px, py, w, h, x0, y0};
+      ++glyphCount_;
+    }
+    SDL_UnlockSurface(cell);
+    if (cell != rendered) SDL_FreeSurface(cell);
   }
-  SDL_FreeSurface(cell);
+  SDL_FreeSurface(rendered);
   return glyph;
-}
-
-// Draws the glyphs of `page` that lie above row `bottom` into `rows` (full-width rows from the
-// top) again from the fonts, at their places; SDL_ttf draws a glyph the same every time.
-void GlyphAtlas::Redraw(int page, int bottom, std::vector<uint32_t>& rows) {
-  auto redraw = [&](Face face, int pixelSize, bool outlined, char32_t codepoint, const Glyph& glyph) {
-    if (glyph.page != page || glyph.y + glyph.height > bottom) return;
-    SDL_Rect ink;
-    SDL_Surface* cell = Render(face, pixelSize, outlined, codepoint, ink);
-    if (!cell) return;
-    if (ink.w == glyph.width && ink.h == glyph.height) {
-      const uint8_t* from = InkOf(cell, ink);
-      for (int row = 0; row < ink.h; ++row)
-        std::copy_n(reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(row) * cell->pitch), ink.w,
-                    rows.data() + static_cast<size_t>(glyph.y + row) * kPageSize + static_cast<size_t>(glyph.x));
-    }
-    SDL_FreeSurface(cell);
-  };
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    const SizeSlot* slot = slots_[i].get();
-    if (!slot) continue;
-    Face face = static_cast<Face>(i / (kMaxPixelSize + 1));
-    int pixelSize = static_cast<int>(i % (kMaxPixelSize + 1));
-    for (size_t pass = 0; pass < 2; ++pass) {
-      for (size_t codepoint = 0; codepoint < kDirect; ++codepoint)
-        if (slot->rasterised[pass][codepoint])
-          redraw(face, pixelSize, pass == 1, static_cast<char32_t>(codepoint), slot->glyphs[pass][codepoint]);
-      for (const auto& [codepoint, glyph] : slot->otherGlyphs[pass]) redraw(face, pixelSize, pass == 1, codepoint, glyph);
-    }
-  }
 }
 
 // Finds room for a picture on a shelf of the last page, adding a page when it is full. When
@@ -274,13 +234,6 @@ bool GlyphAtlas::GrowPage() {
   if (!texture) return false;
   if (beforeRefill) beforeRefill();  // the queued draws still use the small texture
   Sheet& p = pages_.back();
-  if (p.top > 0) {
-    // The rows already uploaded and let go of: their glyphs are drawn again for the new texture.
-    std::vector<uint32_t> above(static_cast<size_t>(p.top) * kPageSize, 0);
-    Redraw(static_cast<int>(pages_.size()) - 1, p.top, above);
-    SDL_Rect at{0, 0, kPageSize, p.top};
-    SDL_UpdateTexture(texture, &at, above.data(), kPageSize * 4);
-  }
   int held = static_cast<int>(p.rows.size() / kPageSize);
   if (held > 0) {
     SDL_Rect at{0, p.top, kPageSize, held};
@@ -303,7 +256,8 @@ void GlyphAtlas::Stage(int page, int x, int y, int width, int height, const uint
   if (p.rows.empty()) p.top = at.y;
   if (static_cast<size_t>(bottom - p.top) > held) {
     size_t rows = static_cast<size_t>(bottom - p.top);
-    if (p.rows.capacity() < rows * kPageSize) p.rows.reserve(std::max(rows, kStagingRows) * kPageSize);
+    size_t room = p.height < kPageSize ? static_cast<size_t>(p.height) : kStagingRows;
+    if (p.rows.capacity() < rows * kPageSize) p.rows.reserve(std::max(rows, room) * kPageSize);
     p.rows.resize(rows * kPageSize, 0);
   }
   for (int row = 0; row < at.h; ++row)
@@ -345,7 +299,7 @@ void GlyphAtlas::Upload() {
       continue;
     }
     // The current shelf keeps its rows: its next glyphs upload them again, whole.
-    if (shelfY_ > p.top) {
+    if (p.height == kPageSize && shelfY_ > p.top) {
       size_t drop = static_cast<size_t>(std::min(shelfY_ - p.top, static_cast<int>(p.rows.size() / kPageSize)));
       p.rows.erase(p.rows.begin(), p.rows.begin() + static_cast<ptrdiff_t>(drop * kPageSize));
       p.top += static_cast<int>(drop);

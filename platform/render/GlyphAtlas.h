@@ -13,9 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct SDL_Rect;
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -98,11 +96,6 @@ class GlyphAtlas {
   SizeSlot& Slot(Face face, int pixelSize);
   TTF_Font* Sized(TTF_Font* font, int& current, int pixelSize);
   Glyph Rasterise(Face face, int pixelSize, bool outlined, char32_t codepoint);
-  // SDL_ttf's picture of a glyph in ARGB (the caller frees it) and the box in it that has ink;
-  // null when SDL_ttf draws nothing.
-  SDL_Surface* Render(Face face, int pixelSize, bool outlined, char32_t codepoint, SDL_Rect& ink);
-  static const uint8_t* InkOf(const SDL_Surface* cell, const SDL_Rect& ink);
-  void Redraw(int page, int bottom, std::vector<uint32_t>& rows);
   bool Place(int width, int height, int& page, int& x, int& y);
   bool AddPage();
   bool GrowPage();
@@ -120,14 +113,14 @@ class GlyphAtlas {
   // Slots made ahead: a text first laid out at a new size in play takes one instead of allocating.
   static constexpr size_t kSpareSlots = 16;
   std::vector<std::unique_ptr<SizeSlot>> spareSlots_;
-  // Rows a page's staging copy has room for from its first glyph, so later shelves stage without
-  // growing it. Only the rows written become resident.
+  // Rows a full page's staging copy has room for from its first glyph, so later shelves stage
+  // without growing it; a page that may still grow keeps all its rows, so it has room for them
+  // all. Only the rows written become resident.
   static constexpr size_t kStagingRows = 64;
   // A page's texture and the CPU copy of its rows that may still change or are not uploaded yet:
   // full-width rows from `top`, zero where no glyph is. Only the last page gets new glyphs, on its
-  // current shelf, so older rows are dropped once uploaded; a page that grows draws the glyphs of
-  // the dropped rows again. Every row a glyph samples (its ink and padding) is uploaded whole
-  // before it is drawn, so the texture never needs clearing.
+  // current shelf, so older rows are dropped once uploaded (kept while the page may still grow). Every row a glyph samples (its ink and
+  // padding) is uploaded whole before it is drawn, so the texture never needs clearing.
   struct Sheet {
     SDL_Texture* texture = nullptr;
     int height = kPageSize;
