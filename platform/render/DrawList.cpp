@@ -340,12 +340,12 @@ SDL_Rect DrawList::PixelsNear(const Rect& r, float scale) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-void DrawList::Place(int command, int piece, const Rect& shown, float pixelScale) {
+void DrawList::Place(int command, const SDL_Rect* clip, const Rect& shown, float pixelScale) {
   const Command& c = commands_[static_cast<size_t>(command)];
   const SDL_Rect area = PixelsNear(shown, pixelScale);
   const SDL_BlendMode blend = BlendOf(c);
   const int item = static_cast<int>(items_.size());
-  items_.push_back({command, piece, area, -1});
+  items_.push_back({command, clip, shown, area, -1});
   const size_t stop = batches_.size() > kMaxLookBack ? batches_.size() - kMaxLookBack : 0;
   for (size_t k = batches_.size(); k-- > stop;) {
     Batch& b = batches_[k];
@@ -375,12 +375,14 @@ void DrawList::Group(float pixelScale) {
     if (c.pieceCount < 0) continue;
     Rect shown = Intersect(c.bounds, kScreen);
     if (c.pieceCount == 0) {
-      Place(static_cast<int>(i), -1, c.clipped ? Intersect(shown, ToRect(c.clip)) : shown, pixelScale);
+      const SDL_Rect* clip = c.clipped ? &c.clip : nullptr;
+      Place(static_cast<int>(i), clip, clip ? Intersect(shown, ToRect(*clip)) : shown, pixelScale);
       continue;
     }
-    for (int k = 0; k < c.pieceCount; ++k)
-      Place(static_cast<int>(i), c.firstPiece + k,
-            Intersect(shown, ToRect(pieces_[static_cast<size_t>(c.firstPiece + k)])), pixelScale);
+    for (int k = 0; k < c.pieceCount; ++k) {
+      const SDL_Rect& piece = pieces_[static_cast<size_t>(c.firstPiece + k)];
+      Place(static_cast<int>(i), &piece, Intersect(shown, ToRect(piece)), pixelScale);
+    }
   }
 }
 
@@ -402,20 +404,12 @@ void DrawList::Submit(SDL_Renderer* sdl, float pixelScale, DrawCounts& counts) {
   };
   for (const Batch& b : batches_) {
     for (int at = b.first; at >= 0; at = items_[static_cast<size_t>(at)].next) {
+      // A cut draw's parts do not overlap, so no pixel of a translucent edge is blended twice.
       const Item& item = items_[static_cast<size_t>(at)];
       const Command& c = commands_[static_cast<size_t>(item.command)];
-      Rect shown = Intersect(c.bounds, kScreen);
-      if (item.piece < 0) {
-        ApplyClip(sdl, c.clipped ? &c.clip : nullptr);
-        Run(sdl, c, c.clipped ? &c.clip : nullptr);
-        count(c, c.clipped ? Intersect(shown, ToRect(c.clip)) : shown);
-        continue;
-      }
-      // The parts do not overlap, so no pixel of a translucent edge is blended twice.
-      const SDL_Rect& piece = pieces_[static_cast<size_t>(item.piece)];
-      ApplyClip(sdl, &piece);
-      Run(sdl, c, &piece);
-      count(c, Intersect(shown, ToRect(piece)));
+      ApplyClip(sdl, item.clip);
+      Run(sdl, c, item.clip);
+      count(c, item.shown);
     }
   }
   Discard();

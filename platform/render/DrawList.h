@@ -82,7 +82,7 @@ class DrawList {
   // Puts what shows into batches_ and items_: each draw (or part) joins the last batch with its
   // texture and blending when no later batch overlaps it, else starts a new batch.
   void Group(float pixelScale);
-  void Place(int command, int piece, const Rect& shown, float pixelScale);
+  void Place(int command, const SDL_Rect* clip, const Rect& shown, float pixelScale);
   static SDL_Rect PixelsNear(const Rect& r, float scale);
   static SDL_BlendMode BlendOf(const Command& c);
 
@@ -98,9 +98,11 @@ class DrawList {
   SDL_Rect solidsBox_{};       // holds every solid's pixels
   std::vector<SDL_Rect> pieces_, scratch_, cut_;
   struct Item {
-    int command, piece;  // piece < 0: the whole draw
-    SDL_Rect area;       // the window's pixels it may touch
-    int next;            // in its batch; -1: the last
+    int command;
+    const SDL_Rect* clip;  // the draw's own clip or one of its parts; nullptr: none
+    Rect shown;            // logical pixels, within the clip and the screen
+    SDL_Rect area;         // the window's pixels it may touch
+    int next;              // in its batch; -1: the last
   };
   struct Batch {
     const SDL_Texture* texture;
