@@ -1020,6 +1020,15 @@ struct DrawTarget {
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
   }
+  int PixelsDifferingFrom(const DrawTarget& other) const {
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] !=
+            static_cast<const uint32_t*>(other.surface->pixels)[y * other.surface->pitch / 4 + x])
+          ++differ;
+    return differ;
+  }
 };
 
 // Draws under opaque ones are dropped or cut to what shows; the picture is the same as with every
@@ -1079,12 +1088,7 @@ TEST(DrawListTest, DroppingHiddenDrawsKeepsThePicture) {
       SDL_RenderPresent(t->sdl);
       SDL_DestroyTexture(art);
     }
-    int differ = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
-        if (static_cast<const uint32_t*>(culled.surface->pixels)[y * culled.surface->pitch / 4 + x] !=
-            static_cast<const uint32_t*>(whole.surface->pixels)[y * whole.surface->pitch / 4 + x])
-          ++differ;
+    int differ = culled.PixelsDifferingFrom(whole);
     EXPECT_EQ(differ, 0) << static_cast<int>(top);
     if (top == Top::HalfClearArt) {  // the art under everything is half clear too: nothing is hidden
       EXPECT_EQ(culledCounts.TotalPixels(), wholeCounts.TotalPixels());
@@ -1098,7 +1102,6 @@ TEST(DrawListTest, DroppingHiddenDrawsKeepsThePicture) {
 // Draws of one texture are handed over together where no draw between them overlaps: the picture
 // is the one drawn in the recorded order, with fewer texture changes.
 TEST(DrawListTest, DrawsShareTextureChangesOnlyWhereTheyLieApart) {
-  constexpr int kW = DrawTarget::kW, kH = DrawTarget::kH;
   // 'a', 'b': translucent copies of two textures; 'f': a translucent fill. Each lands where it is
   // told, so the order of the ones that overlap shows.
   struct Draw {
@@ -1161,12 +1164,7 @@ TEST(DrawListTest, DrawsShareTextureChangesOnlyWhereTheyLieApart) {
       SDL_DestroyTexture(a);
       SDL_DestroyTexture(b);
     }
-    int differ = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
-        if (static_cast<const uint32_t*>(listed.surface->pixels)[y * listed.surface->pitch / 4 + x] !=
-            static_cast<const uint32_t*>(direct.surface->pixels)[y * direct.surface->pitch / 4 + x])
-          ++differ;
+    int differ = listed.PixelsDifferingFrom(direct);
     EXPECT_EQ(differ, 0) << c.name;
     EXPECT_EQ(counts.textureSwitches, c.switches) << c.name;
   }
